@@ -1,0 +1,153 @@
+// Compile-time proofs about the board tables: a typo in a table stops the build.
+
+#include "board.h"
+
+namespace pigmora {
+namespace {
+
+constexpr bool rowsAreInEnumOrder()
+{
+    for (int i = 0; i < kPieceCount; ++i) {
+        if (index(kPieces[static_cast<std::size_t>(i)].piece) != i) return false;
+    }
+    for (int i = 0; i < kPlayableSpaceCount; ++i) {
+        if (index(kNeighbourTable[static_cast<std::size_t>(i)].space) != i) return false;
+    }
+    return true;
+}
+
+constexpr bool namesAreDistinct()
+{
+    for (std::size_t i = 0; i < kPieces.size(); ++i) {
+        for (std::size_t j = i + 1; j < kPieces.size(); ++j) {
+            if (kPieces[i].name == kPieces[j].name) return false;
+        }
+    }
+    return true;
+}
+
+constexpr bool stackPositionsAreAPermutation()
+{
+    std::array<bool, kPieceCount + 1> seen{};
+    for (const PieceInfo& p : kPieces) {
+        if (p.stack < 1 || p.stack > kPieceCount || seen[static_cast<std::size_t>(p.stack)]) {
+            return false;
+        }
+        seen[static_cast<std::size_t>(p.stack)] = true;
+    }
+    return true;
+}
+
+constexpr bool everySpaceHasOneToFourPieces()
+{
+    for (const SpaceInfo& s : kSpaces) {
+        if (s.pieceCount < 1 || s.pieceCount > kMaxPiecesPerSpace) return false;
+    }
+    return true;
+}
+
+constexpr int singlePieceSpaces()
+{
+    int n = 0;
+    for (int i = 0; i < kPlayableSpaceCount; ++i) {
+        n += piecesOf(spaceAtIndex(i)).size() == 1 ? 1 : 0;
+    }
+    return n;
+}
+
+constexpr bool neighbourListsAreWellFormed()
+{
+    for (const NeighbourRow& row : kNeighbourTable) {
+        const auto entries = row.neighbours.entries();
+        if (entries.size() < 3 || entries.size() > 9) return false;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const Space s = spaceOf(entries[i]);
+            if (s == row.space) return false;
+            for (std::size_t j = i + 1; j < entries.size(); ++j) {
+                if (spaceOf(entries[j]) == s) return false;
+            }
+            if (isPlayable(s) && !listsNeighbour(s, row.space)) return false;  // symmetry
+        }
+    }
+    return true;
+}
+
+struct PairCounts {
+    int playablePairs = 0;
+    int regionPairs = 0;
+};
+
+constexpr PairCounts countPairs()
+{
+    PairCounts c;
+    for (const NeighbourRow& row : kNeighbourTable) {
+        for (Piece p : row.neighbours) {
+            if (isFixed(spaceOf(p))) {
+                ++c.regionPairs;
+            } else if (index(spaceOf(p)) > index(row.space)) {
+                ++c.playablePairs;
+            }
+        }
+    }
+    return c;
+}
+
+constexpr bool regionsNeverTouch()
+{
+    for (int a = kPlayableSpaceCount; a < kSpaceCount; ++a) {
+        for (int b = kPlayableSpaceCount; b < kSpaceCount; ++b) {
+            if (a != b && areNeighbours(spaceAtIndex(a), spaceAtIndex(b))) return false;
+        }
+    }
+    return true;
+}
+
+constexpr bool fourSpacePointsAreConsistent()
+{
+    for (const FourSpacePoint& pt : kFourSpacePoints) {
+        const bool aroundAreNeighbours =
+            areNeighbours(pt.upperLeft, pt.upperRight) && areNeighbours(pt.upperRight, pt.lowerRight) &&
+            areNeighbours(pt.lowerRight, pt.lowerLeft) && areNeighbours(pt.lowerLeft, pt.upperLeft);
+        const bool diagonalsAreNot = !areNeighbours(pt.upperLeft, pt.lowerRight) &&
+                                     !areNeighbours(pt.upperRight, pt.lowerLeft);
+        if (!aroundAreNeighbours || !diagonalsAreNot) return false;
+    }
+    return true;
+}
+
+constexpr bool boardsUsePlayingColoursOnly()
+{
+    for (const StartingBoard& b : kStartingBoards) {
+        for (Colour c : b) {
+            if (!isPlayingColour(c)) return false;
+        }
+    }
+    return true;
+}
+
+static_assert(rowsAreInEnumOrder());
+static_assert(namesAreDistinct());
+static_assert(stackPositionsAreAPermutation());
+static_assert(everySpaceHasOneToFourPieces());
+static_assert(singlePieceSpaces() == 41);
+static_assert(piecesOf(Space::pct22).size() == 4);
+static_assert(neighbourListsAreWellFormed());
+static_assert(countPairs().playablePairs == 123 && countPairs().regionPairs == 39);
+static_assert(regionsNeverTouch());
+static_assert(fourSpacePointsAreConsistent());
+static_assert(boardsUsePlayingColoursOnly());
+
+// Only pctH2 of the fixed pieces lies above a playable piece.
+static_assert(info(Piece::pctH2).stack == 2);
+static_assert(kStackOrder.front() == Piece::pct50 && kStackOrder.back() == Piece::pctA);
+
+// Clicks on shared strips and overlaps go to the upper piece; the bottom row hits nothing.
+static_assert(pieceAt(2280, 100) == Piece::pct2 && pieceAt(2294, 100) == Piece::pct2);
+static_assert(pieceAt(2279, 100) == Piece::pct1);
+static_assert(pieceAt(4080, 1920) == Piece::pct27a && pieceAt(5879, 2054) == Piece::pct27a);
+static_assert(pieceAt(1600, 2400) == Piece::pct39a && pieceAt(1600, 3100) == Piece::pct39a);
+static_assert(!pieceAt(100, 4455).has_value() && !pieceAt(8000, 4469).has_value());
+static_assert(info(Piece::pctF1).rect.width == 135);
+
+}  // namespace
+}  // namespace pigmora

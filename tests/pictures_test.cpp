@@ -1,0 +1,188 @@
+#include "pictures.h"
+
+#include <QGuiApplication>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace pigmora::ui {
+namespace {
+
+// Pixmaps and cursors need a GUI application; one lives for the whole run of the tests.
+class GuiEnvironment : public testing::Environment {
+public:
+    void SetUp() override { app_ = std::make_unique<QGuiApplication>(argc_, argv_); }
+    void TearDown() override { app_.reset(); }
+
+private:
+    int argc_ = 1;
+    char name_[14] = "pictures_test";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<QGuiApplication> app_;
+};
+
+const auto* const kGui = testing::AddGlobalTestEnvironment(new GuiEnvironment);
+
+QColor pixel(const QImage& img, int x, int y) { return img.pixelColor(x, y); }
+
+// ---- Icon ----
+
+struct IconPixel {
+    int x;
+    int y;
+    QColor colour;
+};
+
+TEST(Icon, ThirtyTwoPixelsHasCrispTrianglesAndDiagonals)
+{
+    const QImage icon = iconImage(32);
+    ASSERT_EQ(icon.size(), QSize(32, 32));
+
+    for (int i = 0; i < 32; ++i) {
+        EXPECT_EQ(pixel(icon, i, i), QColor(Qt::black)) << "main diagonal at " << i;
+        EXPECT_EQ(pixel(icon, 31 - i, i), QColor(Qt::black)) << "anti-diagonal at " << i;
+    }
+
+    const IconPixel cases[] = {
+        {0, 16, QColor(255, 0, 0)},   {0, 1, QColor(255, 0, 0)},    {15, 16, QColor(255, 0, 0)},
+        {16, 0, QColor(0, 0, 255)},   {1, 0, QColor(0, 0, 255)},    {16, 14, QColor(0, 0, 255)},
+        {31, 16, QColor(0, 255, 0)},  {31, 1, QColor(0, 255, 0)},   {17, 15, QColor(0, 255, 0)},
+        {16, 31, QColor(255, 255, 0)}, {1, 31, QColor(255, 255, 0)}, {15, 17, QColor(255, 255, 0)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(pixel(icon, c.x, c.y), c.colour) << "at " << c.x << ", " << c.y;
+
+    // Every pixel is one of the five colours: no antialiasing smear.
+    const QList<QColor> allowed{Qt::black, QColor(255, 0, 0), QColor(0, 0, 255), QColor(0, 255, 0),
+                                QColor(255, 255, 0)};
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            EXPECT_TRUE(allowed.contains(pixel(icon, x, y))) << "at " << x << ", " << y;
+}
+
+TEST(Icon, EverySizeIsOpaqueAndKeepsItsColours)
+{
+    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+        SCOPED_TRACE(size);
+        const QImage icon = iconImage(size).convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(icon.size(), QSize(size, size));
+        int transparent = 0;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+                transparent += qAlpha(icon.pixel(x, y)) != 255;
+        EXPECT_EQ(transparent, 0);
+
+        const int mid = size / 2;
+        EXPECT_EQ(pixel(icon, 0, mid), QColor(255, 0, 0));
+        EXPECT_EQ(pixel(icon, mid, 0), QColor(0, 0, 255));
+        EXPECT_EQ(pixel(icon, size - 1, mid), QColor(0, 255, 0));
+        EXPECT_EQ(pixel(icon, mid, size - 1), QColor(255, 255, 0));
+        EXPECT_EQ(pixel(icon, 0, 0), QColor(Qt::black));
+        EXPECT_EQ(pixel(icon, size - 1, size - 1), QColor(Qt::black));
+        EXPECT_EQ(pixel(icon, size - 1, 0), QColor(Qt::black));
+    }
+}
+
+TEST(Icon, WindowIconOffersThirtyTwoPixels)
+{
+    const QIcon icon = windowIcon();
+    EXPECT_TRUE(icon.availableSizes().contains(QSize(32, 32)));
+    EXPECT_EQ(icon.pixmap(QSize(32, 32), 1.0).toImage().convertToFormat(QImage::Format_RGB32),
+              iconImage(32).convertToFormat(QImage::Format_RGB32));
+}
+
+// ---- Faces, title, cursors at both pixel ratios ----
+
+class AtPixelRatio : public testing::TestWithParam<int> {};
+
+TEST_P(AtPixelRatio, FacesAreYellowDiscsWithTransparentCorners)
+{
+    const int dpr = GetParam();
+    for (const Face face : {Face::Grin, Face::Straight, Face::Smile}) {
+        SCOPED_TRACE(static_cast<int>(face));
+        const QPixmap pm = facePicture(face, dpr);
+        EXPECT_EQ(pm.deviceIndependentSize().toSize(), QSize(32, 32));
+        EXPECT_EQ(pm.size(), QSize(32, 32) * dpr);
+        const QImage img = pm.toImage();
+        const int last = 32 * dpr - 1;
+        for (const QPoint corner : {QPoint(0, 0), QPoint(last, 0), QPoint(0, last), QPoint(last, last)})
+            EXPECT_EQ(img.pixelColor(corner).alpha(), 0) << corner.x() << ", " << corner.y();
+        // Forehead and cheek.
+        EXPECT_EQ(img.pixelColor(16 * dpr, 6 * dpr), QColor(255, 255, 0));
+        EXPECT_EQ(img.pixelColor(7 * dpr, 12 * dpr), QColor(255, 255, 0));
+        // An eye.
+        EXPECT_EQ(img.pixelColor(11 * dpr, 12 * dpr), QColor(Qt::black));
+    }
+}
+
+TEST_P(AtPixelRatio, FacesDifferByTheirMouths)
+{
+    const int dpr = GetParam();
+    const QImage grin = facePicture(Face::Grin, dpr).toImage();
+    const QImage straight = facePicture(Face::Straight, dpr).toImage();
+    const QImage smile = facePicture(Face::Smile, dpr).toImage();
+    EXPECT_NE(grin, straight);
+    EXPECT_NE(straight, smile);
+    EXPECT_NE(grin, smile);
+    // The open grin is red at its lowest part.
+    EXPECT_EQ(grin.pixelColor(16 * dpr, 26 * dpr), QColor(255, 0, 0));
+    EXPECT_EQ(straight.pixelColor(16 * dpr, 21 * dpr), QColor(Qt::black));
+}
+
+TEST_P(AtPixelRatio, TitlePictureIsDrawnAtDeviceResolution)
+{
+    const int dpr = GetParam();
+    const QPixmap pm = titlePicture(dpr);
+    EXPECT_EQ(pm.size(), QSize(kTitleWidth, kTitleHeight) * dpr);
+    EXPECT_EQ(pm.deviceIndependentSize().toSize(), QSize(kTitleWidth, kTitleHeight));
+    const QImage img = pm.toImage();
+    const int right = img.width() - 1;
+    const int bottom = img.height() - 1;
+    for (const QPoint at : {QPoint(0, 0), QPoint(right, 0), QPoint(0, bottom), QPoint(right, bottom)})
+        EXPECT_EQ(img.pixelColor(at).alpha(), 255) << at.x() << ", " << at.y();
+}
+
+TEST_P(AtPixelRatio, CursorTipsSitOnTheirHotSpots)
+{
+    const int dpr = GetParam();
+    struct Case {
+        const char* name;
+        QCursor cursor;
+        QPoint hotSpot;
+    };
+    const Case cases[] = {
+        {"palette", paletteCursor(dpr), QPoint(4, 5)},
+        {"board", boardCursor(dpr), QPoint(2, 3)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.cursor.shape(), Qt::BitmapCursor);
+        EXPECT_EQ(c.cursor.hotSpot(), c.hotSpot);
+        const QPixmap pm = c.cursor.pixmap();
+        EXPECT_EQ(pm.deviceIndependentSize().toSize(), QSize(32, 32));
+        const QImage img = pm.toImage();
+        EXPECT_EQ(img.pixelColor(c.hotSpot * dpr), QColor(Qt::black));
+        // Nothing of the brush lies above or to the left of its tip but the outline.
+        for (int y = 0; y < (c.hotSpot.y() - 1) * dpr; ++y)
+            for (int x = 0; x < 32 * dpr; ++x)
+                EXPECT_EQ(img.pixelColor(x, y).alpha(), 0) << x << ", " << y;
+        EXPECT_EQ(img.pixelColor(0, 31 * dpr).alpha(), 0);
+        EXPECT_EQ(img.pixelColor(31 * dpr, 0).alpha(), 0);
+    }
+    // The board's brush is the longer drawing.
+    const auto inked = [](const QImage& img) {
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                n += img.pixelColor(x, y).alpha() > 0;
+        return n;
+    };
+    EXPECT_GT(inked(boardCursor(dpr).pixmap().toImage()),
+              inked(paletteCursor(dpr).pixmap().toImage()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpr, AtPixelRatio, testing::Values(1, 2));
+
+}  // namespace
+}  // namespace pigmora::ui

@@ -1,0 +1,23 @@
+#pragma once
+
+// The win and lose dialogs: modal, made afresh each time, returning when closed.
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace pigmora::ui {
+
+enum class DialogOutcome {
+    PlayAgain,  // the accepting button; onPlayAgain has run before the dialog closed
+    Quit,       // the refusing button; the caller ends the program
+    Dismissed,  // closed by the window system; nothing else happened
+};
+
+// onPlayAgain runs inside the dialog's event loop, before the dialog closes.
+DialogOutcome runWinDialog(QWidget* parent, const std::function<void()>& onPlayAgain);
+DialogOutcome runLoseDialog(QWidget* parent, const QString& finalScore, const QString& comment,
+                            const std::function<void()>& onPlayAgain);
+
+}  // namespace pigmora::ui

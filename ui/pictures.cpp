@@ -1,0 +1,340 @@
+#include "pictures.h"
+
+#include "colour.h"
+#include "fonts.h"
+
+#include <QFontMetricsF>
+#include <QLineF>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTransform>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace pigmora::ui {
+
+namespace {
+
+// The pictures keep to the classic 16-colour palette.
+const QColor kBlack(0, 0, 0);
+const QColor kWhite(255, 255, 255);
+const QColor kLightGrey(192, 192, 192);
+const QColor kGrey(128, 128, 128);
+const QColor kNavy(0, 0, 128);
+const QColor kPurple(128, 0, 128);
+const QColor kCyan(0, 255, 255);
+const QColor kRed(255, 0, 0);
+const QColor kYellow(255, 255, 0);
+const QColor kBlue(0, 0, 255);
+
+QColor toQColor(Colour c)
+{
+    const Rgb v = rgb(c);
+    return QColor(v.red, v.green, v.blue);
+}
+
+// A transparent canvas of the given logical size at the device pixel ratio; a painter on it
+// works in logical coordinates and lands on device pixels.
+QImage canvas(int width, int height, qreal dpr)
+{
+    QImage img(QSize(width, height) * dpr, QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(dpr);
+    img.fill(Qt::transparent);
+    return img;
+}
+
+// ---- Title picture ----------------------------------------------------------------------------
+
+// One edge between two bands: a gentle S sweeping from below the lower edge up past the upper
+// right corner, moved by `shift` across the sweep. Straight runs continue it well outside the
+// picture so that neighbouring edges can be joined there into closed bands.
+QPainterPath bandEdge(qreal shift)
+{
+    // Across the sweep, slightly flattened so that the bands run more upwards than sideways.
+    const QPointF across(0.78 * shift, 0.62 * shift);
+    // The bands fan out a little towards the upper right.
+    const QPointF fan(0.22 * shift, 0.18 * shift);
+
+    const QPointF start = QPointF(10, 400) + across;
+    const QPointF c1 = QPointF(70, 250) + across;
+    const QPointF c2 = QPointF(150, 300) + across;
+    const QPointF mid = QPointF(260, 200) + across + fan * 0.5;
+    const QPointF c3 = QPointF(370, 100) + across + fan;
+    const QPointF c4 = QPointF(440, 150) + across + fan;
+    const QPointF end = QPointF(580, -30) + across + fan;
+
+    const auto unit = [](QPointF v) { return v / std::hypot(v.x(), v.y()); };
+    QPainterPath path(start - unit(c1 - start) * 600);
+    path.lineTo(start);
+    path.cubicTo(c1, c2, mid);
+    path.cubicTo(c3, c4, end);
+    path.lineTo(end + unit(end - c4) * 600);
+    return path;
+}
+
+void drawBands(QPainter& p)
+{
+    const std::array<QColor, 6> colours{kRed, kYellow, toQColor(Colour::Green), kBlue, kPurple,
+                                        kCyan};
+    constexpr qreal kBandWidth = 62;
+    constexpr int kFirst = -7;
+    constexpr int kLast = 6;
+
+    for (int k = kFirst; k <= kLast; ++k) {
+        const QPainterPath upper = bandEdge(k * kBandWidth);
+        const QPainterPath lower = bandEdge((k + 1) * kBandWidth);
+        QPainterPath band = upper;
+        band.connectPath(lower.toReversed());
+        band.closeSubpath();
+        const auto index = static_cast<std::size_t>(((k % 6) + 6) % 6);
+        p.fillPath(band, colours[index]);
+    }
+    QPen edge(kLightGrey, 4);
+    edge.setCapStyle(Qt::FlatCap);
+    p.setBrush(Qt::NoBrush);
+    for (int k = kFirst; k <= kLast + 1; ++k) {
+        p.setPen(edge);
+        p.drawPath(bandEdge(k * kBandWidth));
+    }
+}
+
+// The largest font no bigger than `pixels` whose rendering of `text` fits `width`.
+QFont fitted(QFont font, int pixels, const QString& text, qreal width)
+{
+    for (; pixels > 6; --pixels) {
+        font.setPixelSize(pixels);
+        if (QFontMetricsF(font).horizontalAdvance(text) <= width)
+            break;
+    }
+    return font;
+}
+
+void drawPanel(QPainter& p)
+{
+    const QRectF panel(96, 104, 348, 164);
+
+    // A soft drop shadow lifts the panel off the bands.
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, 70));
+    p.drawRect(panel.translated(5, 5));
+
+    p.setBrush(kWhite);
+    p.setPen(QPen(kGrey, 1));
+    p.drawRect(panel.adjusted(0.5, 0.5, -0.5, -0.5));
+    p.setPen(QPen(kLightGrey, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(panel.adjusted(4.5, 4.5, -4.5, -4.5));
+
+    const qreal textWidth = panel.width() - 28;
+    const QString name = QStringLiteral("PIGMORA");
+    QFont nameFont = uiFont(TextSize::Title, true);
+    nameFont.setLetterSpacing(QFont::AbsoluteSpacing, 3);
+    nameFont = fitted(nameFont, 58, name, textWidth);
+    const QRectF nameBox(panel.left(), panel.top() + 14, panel.width(), 66);
+    p.setFont(nameFont);
+    p.setPen(kLightGrey);
+    p.drawText(nameBox.translated(2, 2), Qt::AlignCenter, name);
+    p.setPen(kNavy);
+    p.drawText(nameBox, Qt::AlignCenter, name);
+
+    // A rule in the four playing colours under the name.
+    const qreal ruleWidth = 176;
+    const qreal ruleLeft = panel.center().x() - ruleWidth / 2;
+    const qreal ruleTop = nameBox.bottom() + 4;
+    p.setPen(Qt::NoPen);
+    for (std::size_t i = 0; i < kPlayingColours.size(); ++i) {
+        p.setBrush(toQColor(kPlayingColours[i]));
+        p.drawRect(QRectF(ruleLeft + static_cast<qreal>(i) * ruleWidth / 4, ruleTop, ruleWidth / 4,
+                          4));
+    }
+
+    const QString invitation = QStringLiteral("Select a game board from the Game menu");
+    p.setFont(fitted(uiFont(TextSize::Large, true), 18, invitation, textWidth));
+    p.setPen(kBlack);
+    p.drawText(QRectF(panel.left(), ruleTop + 14, panel.width(), 26), Qt::AlignCenter, invitation);
+
+    const QString help = QStringLiteral("See Help for more information");
+    p.setFont(fitted(uiFont(TextSize::Medium), 14, help, textWidth));
+    p.setPen(QColor(64, 64, 64));
+    p.drawText(QRectF(panel.left(), ruleTop + 42, panel.width(), 22), Qt::AlignCenter, help);
+}
+
+// ---- Brush cursors ----------------------------------------------------------------------------
+
+// The brush along its own axis: the tip at the origin, the handle running along +x. `length` is
+// the distance from the tip to the end of the handle.
+QPainterPath brushOutline(qreal length)
+{
+    QPainterPath path(QPointF(-0.6, 0));
+    // Bristles: a pointed tip swelling to a full belly.
+    path.cubicTo(QPointF(2, -0.6), QPointF(4, -3.1), QPointF(7.5, -3.1));
+    path.lineTo(QPointF(9.5, -2.4));
+    // Ferrule and handle, tapering to a rounded end.
+    path.lineTo(QPointF(length - 2, -1.7));
+    path.quadTo(QPointF(length, -1.7), QPointF(length, 0));
+    path.quadTo(QPointF(length, 1.7), QPointF(length - 2, 1.7));
+    path.lineTo(QPointF(9.5, 2.4));
+    path.lineTo(QPointF(7.5, 3.1));
+    path.cubicTo(QPointF(4, 3.1), QPointF(2, 0.6), QPointF(-0.6, 0));
+    path.closeSubpath();
+    return path;
+}
+
+QCursor brushCursor(QPoint hotSpot, qreal length, qreal dpr)
+{
+    QImage img = canvas(32, 32, dpr);
+    {
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        // The tip sits in the middle of the hot spot pixel; the brush lies down to the right.
+        QTransform toPicture;
+        toPicture.translate(hotSpot.x() + 0.5, hotSpot.y() + 0.5);
+        toPicture.rotate(45);
+        const QPainterPath brush = toPicture.map(brushOutline(length));
+
+        QPen outline(kWhite, 2.4);
+        outline.setJoinStyle(Qt::RoundJoin);
+        p.strokePath(brush, outline);
+        p.fillPath(brush, kBlack);
+
+        // A thin white ring where the bristles meet the ferrule.
+        QPen ring(kWhite, 1);
+        p.setPen(ring);
+        p.drawLine(toPicture.map(QLineF(9.8, -2.2, 9.8, 2.2)));
+
+        // Whatever the antialiasing made of it, the hot spot pixel is the black tip.
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.fillRect(QRectF(hotSpot, QSizeF(1, 1)), kBlack);
+    }
+    return QCursor(QPixmap::fromImage(img), hotSpot.x(), hotSpot.y());
+}
+
+// ---- Faces ------------------------------------------------------------------------------------
+
+void drawGrin(QPainter& p)
+{
+    QPainterPath mouth(QPointF(6.5, 17.5));
+    mouth.cubicTo(QPointF(11, 20.5), QPointF(21, 20.5), QPointF(25.5, 17.5));
+    mouth.cubicTo(QPointF(24, 26), QPointF(20, 28), QPointF(16, 28));
+    mouth.cubicTo(QPointF(12, 28), QPointF(8, 26), QPointF(6.5, 17.5));
+    mouth.closeSubpath();
+    p.fillPath(mouth, kBlack);
+
+    // The tongue, red in the lowest part of the open mouth, inside a black lip line.
+    QPainterPath inside;
+    inside.addEllipse(QPointF(16, 27.5), 6, 4);
+    QPainterPathStroker lip;
+    lip.setWidth(2.2);
+    const QPainterPath tongue = inside.intersected(mouth.subtracted(lip.createStroke(mouth)));
+    p.fillPath(tongue, kRed);
+}
+
+void drawStraight(QPainter& p)
+{
+    QPen pen(kBlack, 2);
+    pen.setCapStyle(Qt::FlatCap);
+    p.setPen(pen);
+    p.drawLine(QPointF(11, 22), QPointF(21, 22));
+}
+
+void drawSmile(QPainter& p)
+{
+    QPen pen(kBlack, 1.7);
+    pen.setCapStyle(Qt::RoundCap);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    QPainterPath smile(QPointF(8.5, 18.5));
+    smile.cubicTo(QPointF(11, 25.5), QPointF(21, 25.5), QPointF(23.5, 18.5));
+    p.drawPath(smile);
+}
+
+}  // namespace
+
+QPixmap titlePicture(qreal dpr)
+{
+    QImage img = canvas(kTitleWidth, kTitleHeight, dpr);
+    {
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        p.setClipRect(QRect(0, 0, kTitleWidth, kTitleHeight));
+        p.fillRect(QRect(0, 0, kTitleWidth, kTitleHeight), kWhite);
+        drawBands(p);
+        drawPanel(p);
+    }
+    return QPixmap::fromImage(img);
+}
+
+QImage iconImage(int size)
+{
+    QImage img(size, size, QImage::Format_RGB32);
+    const int line = std::max(1, size / 32);
+    {
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setPen(Qt::NoPen);
+        const qreal s = size;
+        const QPointF centre(s / 2, s / 2);
+        // Without antialiasing a pixel belongs to the triangle that holds its centre; the centres
+        // that lie exactly on a diagonal are covered by the black lines below.
+        const auto triangle = [&](QColor colour, QPointF a, QPointF b) {
+            p.setBrush(colour);
+            const std::array<QPointF, 3> corners{a, centre, b};
+            p.drawPolygon(corners.data(), 3);
+        };
+        p.fillRect(img.rect(), toQColor(Colour::Red));
+        triangle(toQColor(Colour::Red), QPointF(0, s), QPointF(0, 0));
+        triangle(toQColor(Colour::Blue), QPointF(0, 0), QPointF(s, 0));
+        triangle(toQColor(Colour::Green), QPointF(s, 0), QPointF(s, s));
+        triangle(toQColor(Colour::Yellow), QPointF(s, s), QPointF(0, s));
+
+        // The diagonals, row by row: `line` pixels wide, the same on both so the icon stays
+        // mirror symmetric.
+        const int back = (line - 1) / 2;
+        for (int y = 0; y < size; ++y) {
+            p.fillRect(QRect(y - back, y, line, 1), kBlack);
+            p.fillRect(QRect(size - 1 - y - (line - 1 - back), y, line, 1), kBlack);
+        }
+    }
+    return img;
+}
+
+QIcon windowIcon()
+{
+    QIcon icon;
+    for (const int size : {16, 32, 48, 64})
+        icon.addPixmap(QPixmap::fromImage(iconImage(size)));
+    return icon;
+}
+
+QCursor paletteCursor(qreal dpr) { return brushCursor(QPoint(4, 5), 30, dpr); }
+
+QCursor boardCursor(qreal dpr) { return brushCursor(QPoint(2, 3), 35, dpr); }
+
+QPixmap facePicture(Face face, qreal dpr)
+{
+    QImage img = canvas(32, 32, dpr);
+    {
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(kBlack, 1));
+        p.setBrush(kYellow);
+        p.drawEllipse(QRectF(1.5, 1.5, 29, 29));
+
+        p.setPen(Qt::NoPen);
+        p.setBrush(kBlack);
+        p.drawEllipse(QPointF(11.5, 12), 1.9, 3.3);
+        p.drawEllipse(QPointF(20.5, 12), 1.9, 3.3);
+
+        switch (face) {
+        case Face::Grin: drawGrin(p); break;
+        case Face::Straight: drawStraight(p); break;
+        case Face::Smile: drawSmile(p); break;
+        }
+    }
+    return QPixmap::fromImage(img);
+}
+
+}  // namespace pigmora::ui

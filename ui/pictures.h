@@ -1,0 +1,32 @@
+#pragma once
+
+// Every picture of the game, drawn in code. Pixmaps come back at the requested device pixel
+// ratio, drawn at that resolution, so that they stay sharp on high-density screens.
+
+#include <QCursor>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
+
+namespace pigmora::ui {
+
+inline constexpr int kTitleWidth = 540;
+inline constexpr int kTitleHeight = 369;
+
+// The title picture, 540 x 369 logical pixels.
+QPixmap titlePicture(qreal devicePixelRatio);
+
+// The window icon drawn at size x size pixels; 32 is the window icon itself.
+QImage iconImage(int size);
+QIcon windowIcon();
+
+// The brush cursors: palette boxes (hot spot 4, 5) and the board between pieces (hot spot 2, 3).
+QCursor paletteCursor(qreal devicePixelRatio);
+QCursor boardCursor(qreal devicePixelRatio);
+
+enum class Face { Grin, Straight, Smile };
+
+// 32 x 32 logical pixels, transparent outside the face.
+QPixmap facePicture(Face face, qreal devicePixelRatio);
+
+}  // namespace pigmora::ui
