@@ -1,6 +1,9 @@
 #include "game.h"
 
+#include "solver.h"
+
 #include <algorithm>
+#include <bit>
 #include <charconv>
 
 namespace pigmora {
@@ -91,6 +94,27 @@ bool Game::anyNeighbourShows(Space space, Colour colour) const
                                [&](Piece n) { return state_.colourOf(n) == colour; });
 }
 
+// Whether a space that this one may not match shows the colour, at the game's level.
+bool Game::anyPartnerShows(Space space, Colour colour) const
+{
+    if (anyNeighbourShows(space, colour)) return true;
+    if (level_ != Level::Advanced) return false;
+    SpaceMask diagonal = partnerMask(space, Rule::EdgeAndDiagonal) & ~partnerMask(space, Rule::Edge);
+    for (; diagonal != 0; diagonal &= diagonal - 1) {
+        if (state_.colourOf(spaceAtIndex(std::countr_zero(diagonal))) == colour) return true;
+    }
+    return false;
+}
+
+// Only refuses a colouring that takes away the last way to complete the board.
+bool Game::keepsBoardCompletable(Space space, Colour colour) const
+{
+    SpaceColours colours = spaceColoursOf(state_.pieceColour);
+    if (!canComplete(colours, Rule::Edge)) return true;
+    colours[static_cast<std::size_t>(index(space))] = colour;
+    return canComplete(colours, Rule::Edge);
+}
+
 void Game::setSpace(Space space, Colour colour, Piece first)
 {
     state_.pieceColour[static_cast<std::size_t>(index(first))] = colour;
@@ -109,7 +133,11 @@ void Game::ClickPiece(Piece piece)
         return;
     }
 
-    if (!anyNeighbourShows(space, state_.currentColour)) {
+    if (!anyPartnerShows(space, state_.currentColour)) {
+        if (level_ == Level::Cheat && !keepsBoardCompletable(space, state_.currentColour)) {
+            effects_.SoundBeep();
+            return;
+        }
         setSpace(space, state_.currentColour, piece);
         if (space != kNoPointSpace) {
             Score();
@@ -117,17 +145,18 @@ void Game::ClickPiece(Piece piece)
         return;
     }
 
-    if (skipsBlockedCheck(space)) {
+    // Diagonal partners can give these spaces a fourth colour, so Advanced checks them all.
+    if (level_ != Level::Advanced && skipsBlockedCheck(space)) {
         effects_.SoundBeep();
         return;
     }
     if (!beepsLate(piece)) {
         effects_.SoundBeep();
     }
-    state_.flags.chkYellow = anyNeighbourShows(space, Colour::Yellow);
-    state_.flags.chkBlue = anyNeighbourShows(space, Colour::Blue);
-    state_.flags.chkGreen = anyNeighbourShows(space, Colour::Green);
-    state_.flags.chkRed = anyNeighbourShows(space, Colour::Red);
+    state_.flags.chkYellow = anyPartnerShows(space, Colour::Yellow);
+    state_.flags.chkBlue = anyPartnerShows(space, Colour::Blue);
+    state_.flags.chkGreen = anyPartnerShows(space, Colour::Green);
+    state_.flags.chkRed = anyPartnerShows(space, Colour::Red);
     chkLose();
     // The lose dialog may have reset the game by now; only the beep is left to do.
     if (beepsLate(piece)) {
@@ -141,7 +170,7 @@ void Game::Score()
     const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), state_.scoreValue() + 1).ptr;
     state_.scoreText.assign(digits.data(), end);
     window_.ShowScore(state_.scoreText);
-    if (state_.scoreValue() == kWinningScore) {
+    if (state_.scoreValue() == winningScore_) {
         effects_.SoundBeep();
         effects_.ShowWinDialog();
     }
@@ -176,13 +205,15 @@ void Game::ClearBoard()
     window_.ShowScore(state_.scoreText);
 }
 
-void Game::StartBoard(int boardNumber)
+void Game::StartBoard(int boardNumber, Level level)
 {
     if (!isBoardNumber(boardNumber)) {
         return;
     }
     window_.SetBusyPointer(true);
     ClearBoard();
+    level_ = level;
+    winningScore_ = winningScore(level, boardNumber);
     for (Piece p : kFixedPieces) {
         state_.pieceColour[static_cast<std::size_t>(index(p))] = regionColour(boardNumber, spaceOf(p));
     }

@@ -64,6 +64,22 @@ struct GameState {
 
 inline constexpr int kWinningScore = 55;
 
+// Normal: spaces that share an edge may not share a colour. Advanced: nor may the diagonal pairs
+// where four spaces meet. Cheat: Normal, but a colouring that would leave the board impossible
+// to complete is refused.
+enum class Level { Normal, Advanced, Cheat };
+
+// Under the diagonal rule four boards cannot be completed; their game is won one point earlier,
+// at the best score that board allows.
+inline constexpr std::array<int, kBoardCount> kAdvancedWinningScores{54, 54, 55, 55, 54, 55, 54};
+
+constexpr int winningScore(Level level, int boardNumber)
+{
+    return level == Level::Advanced
+               ? kAdvancedWinningScores[static_cast<std::size_t>(boardNumber - 1)]
+               : kWinningScore;
+}
+
 // The loss comment for a final score.
 std::string_view lossComment(int score);
 
@@ -81,8 +97,10 @@ public:
     void ClickPiece(Piece piece);
 
     void ClearBoard();
-    // Game > Board > n: a fresh game on starting board n (1 to 7).
-    void StartBoard(int boardNumber);
+    // Game > Board > n: a fresh game on starting board n (1 to 7) at the given level, which
+    // holds until the next board starts.
+    void StartBoard(int boardNumber, Level level = Level::Normal);
+    Level level() const { return level_; }
     // The accepting button of an end-of-game dialog: reset and back to the title picture.
     void ReturnToTitle();
 
@@ -91,8 +109,12 @@ private:
     void chkLose();
     void setSpace(Space space, Colour colour, Piece first);
     bool anyNeighbourShows(Space space, Colour colour) const;
+    bool anyPartnerShows(Space space, Colour colour) const;
+    bool keepsBoardCompletable(Space space, Colour colour) const;
 
     GameState state_;
+    Level level_ = Level::Normal;
+    int winningScore_ = kWinningScore;
     PlayEffects& effects_;
     WindowOps& window_;
 };
