@@ -5,6 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
+
+// Readable failures for colour comparisons.
+void PrintTo(const QColor& c, std::ostream* os)
+{
+    *os << "rgba(" << c.red() << ", " << c.green() << ", " << c.blue() << ", " << c.alpha() << ")";
+}
 
 namespace pigmora::ui {
 namespace {
@@ -28,37 +35,22 @@ QColor pixel(const QImage& img, int x, int y) { return img.pixelColor(x, y); }
 
 // ---- Icon ----
 
-struct IconPixel {
-    int x;
-    int y;
-    QColor colour;
-};
-
 TEST(Icon, ThirtyTwoPixelsHasCrispTrianglesAndDiagonals)
 {
     const QImage icon = iconImage(32);
     ASSERT_EQ(icon.size(), QSize(32, 32));
 
-    for (int i = 0; i < 32; ++i) {
-        EXPECT_EQ(pixel(icon, i, i), QColor(Qt::black)) << "main diagonal at " << i;
-        EXPECT_EQ(pixel(icon, 31 - i, i), QColor(Qt::black)) << "anti-diagonal at " << i;
-    }
-
-    const IconPixel cases[] = {
-        {0, 16, QColor(255, 0, 0)},   {0, 1, QColor(255, 0, 0)},    {15, 16, QColor(255, 0, 0)},
-        {16, 0, QColor(0, 0, 255)},   {1, 0, QColor(0, 0, 255)},    {16, 14, QColor(0, 0, 255)},
-        {31, 16, QColor(0, 255, 0)},  {31, 1, QColor(0, 255, 0)},   {17, 15, QColor(0, 255, 0)},
-        {16, 31, QColor(255, 255, 0)}, {1, 31, QColor(255, 255, 0)}, {15, 17, QColor(255, 255, 0)},
+    // Every pixel exactly: the diagonals one pixel wide, the triangles without any smear.
+    const auto expected = [](int x, int y) {
+        if (x == y || x + y == 31)
+            return QColor(Qt::black);
+        if (x + y < 31)
+            return x < y ? QColor(255, 0, 0) : QColor(0, 0, 255);
+        return x > y ? QColor(0, 255, 0) : QColor(255, 255, 0);
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(pixel(icon, c.x, c.y), c.colour) << "at " << c.x << ", " << c.y;
-
-    // Every pixel is one of the five colours: no antialiasing smear.
-    const QList<QColor> allowed{Qt::black, QColor(255, 0, 0), QColor(0, 0, 255), QColor(0, 255, 0),
-                                QColor(255, 255, 0)};
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x)
-            EXPECT_TRUE(allowed.contains(pixel(icon, x, y))) << "at " << x << ", " << y;
+            ASSERT_EQ(pixel(icon, x, y), expected(x, y)) << "at " << x << ", " << y;
 }
 
 TEST(Icon, EverySizeIsOpaqueAndKeepsItsColours)
@@ -126,7 +118,7 @@ TEST_P(AtPixelRatio, FacesDifferByTheirMouths)
     EXPECT_NE(straight, smile);
     EXPECT_NE(grin, smile);
     // The open grin is red at its lowest part.
-    EXPECT_EQ(grin.pixelColor(16 * dpr, 26 * dpr), QColor(255, 0, 0));
+    EXPECT_EQ(grin.pixelColor(16 * dpr, 25 * dpr), QColor(255, 0, 0));
     EXPECT_EQ(straight.pixelColor(16 * dpr, 21 * dpr), QColor(Qt::black));
 }
 

@@ -1,5 +1,6 @@
 #include "game.h"
 #include "recorder.h"
+#include "solver.h"
 
 #include <gtest/gtest.h>
 
@@ -161,6 +162,34 @@ TEST_F(Rules, PaletteClicksSetTheColourAndItsFrameOnly)
     EXPECT_EQ(rec.take(), (Log{"hide frame Red", "hide frame Blue", "show frame Yellow", "hide frame Green"}));
     EXPECT_EQ(game.state().currentColour, C::Yellow);
     EXPECT_EQ(game.state().scoreText, "0");
+}
+
+// Every board can be completed; playing a completion wins with the 55th point, whether or not
+// the space of pct24 (which scores nothing) is coloured by then.
+TEST_F(Rules, PlayingACompletionWinsOnEveryBoard)
+{
+    for (int board = 1; board <= kBoardCount; ++board) {
+        SCOPED_TRACE("board " + std::to_string(board));
+        const auto solution = completion(startingPosition(board), Rule::Edge);
+        ASSERT_TRUE(solution.has_value());
+        start(board);
+        const bool pct24First = board % 2 == 0;
+        auto colourOf = [&](Space sp) { return (*solution)[static_cast<std::size_t>(index(sp))]; };
+        if (pct24First) {
+            EXPECT_EQ(click(P::pct24, colourOf(Space::pct24)), Log{"show space pct24"});
+        }
+        Log last;
+        for (int i = 0; i < kPlayableSpaceCount; ++i) {
+            const Space sp = spaceAtIndex(i);
+            if (sp == Space::pct24) continue;
+            // The last piece of the space, so that spaces are also coloured through later pieces.
+            last = click(piecesOf(sp).back(), colourOf(sp));
+            ASSERT_EQ(game.state().colourOf(sp), colourOf(sp)) << nameOf(firstPieceOf(sp));
+        }
+        EXPECT_EQ(last, (Log{"show space pct50", "show score 55", "beep", "win dialog", "win dialog closed"}));
+        EXPECT_EQ(game.state().scoreText, "55");
+        EXPECT_EQ(game.state().colourOf(P::pct24), pct24First ? colourOf(Space::pct24) : C::White);
+    }
 }
 
 TEST(LossComment, RangeEdges)

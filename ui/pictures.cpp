@@ -169,44 +169,64 @@ QPainterPath brushOutline(qreal length)
 {
     QPainterPath path(QPointF(-0.6, 0));
     // Bristles: a pointed tip swelling to a full belly.
-    path.cubicTo(QPointF(2, -0.6), QPointF(4, -3.1), QPointF(7.5, -3.1));
-    path.lineTo(QPointF(9.5, -2.4));
+    path.cubicTo(QPointF(2, -0.6), QPointF(4, -3.4), QPointF(7.5, -3.4));
+    path.lineTo(QPointF(9.5, -2.3));
     // Ferrule and handle, tapering to a rounded end.
-    path.lineTo(QPointF(length - 2, -1.7));
-    path.quadTo(QPointF(length, -1.7), QPointF(length, 0));
-    path.quadTo(QPointF(length, 1.7), QPointF(length - 2, 1.7));
-    path.lineTo(QPointF(9.5, 2.4));
-    path.lineTo(QPointF(7.5, 3.1));
-    path.cubicTo(QPointF(4, 3.1), QPointF(2, 0.6), QPointF(-0.6, 0));
+    path.lineTo(QPointF(length - 2, -1.6));
+    path.quadTo(QPointF(length, -1.6), QPointF(length, 0));
+    path.quadTo(QPointF(length, 1.6), QPointF(length - 2, 1.6));
+    path.lineTo(QPointF(9.5, 2.3));
+    path.lineTo(QPointF(7.5, 3.4));
+    path.cubicTo(QPointF(4, 3.4), QPointF(2, 0.6), QPointF(-0.6, 0));
     path.closeSubpath();
     return path;
+}
+
+// Turns every transparent pixel within `reach` pixels (in both directions) of a black one white:
+// a crisp outline of even width all round, also where the drawing runs diagonally.
+void outlineInWhite(QImage& img, int reach)
+{
+    const QImage ink = img.copy();
+    const QRgb black = qRgba(0, 0, 0, 255);
+    const QRgb white = qRgba(255, 255, 255, 255);
+    for (int y = 0; y < img.height(); ++y) {
+        for (int x = 0; x < img.width(); ++x) {
+            if (qAlpha(ink.pixel(x, y)) != 0)
+                continue;
+            bool near = false;
+            for (int dy = -reach; dy <= reach && !near; ++dy)
+                for (int dx = -reach; dx <= reach && !near; ++dx)
+                    near = ink.valid(x + dx, y + dy) && ink.pixel(x + dx, y + dy) == black;
+            if (near)
+                img.setPixel(x, y, white);
+        }
+    }
 }
 
 QCursor brushCursor(QPoint hotSpot, qreal length, qreal dpr)
 {
     QImage img = canvas(32, 32, dpr);
     {
+        // Unsmoothed, like any pointer: pure black on a clean white edge.
         QPainter p(&img);
-        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::Antialiasing, false);
         // The tip sits in the middle of the hot spot pixel; the brush lies down to the right.
         QTransform toPicture;
         toPicture.translate(hotSpot.x() + 0.5, hotSpot.y() + 0.5);
         toPicture.rotate(45);
-        const QPainterPath brush = toPicture.map(brushOutline(length));
-
-        QPen outline(kWhite, 2.4);
-        outline.setJoinStyle(Qt::RoundJoin);
-        p.strokePath(brush, outline);
-        p.fillPath(brush, kBlack);
-
-        // A thin white ring where the bristles meet the ferrule.
-        QPen ring(kWhite, 1);
-        p.setPen(ring);
-        p.drawLine(toPicture.map(QLineF(9.8, -2.2, 9.8, 2.2)));
-
-        // Whatever the antialiasing made of it, the hot spot pixel is the black tip.
-        p.setRenderHint(QPainter::Antialiasing, false);
+        p.fillPath(toPicture.map(brushOutline(length)), kBlack);
         p.fillRect(QRectF(hotSpot, QSizeF(1, 1)), kBlack);
+    }
+    outlineInWhite(img, std::max(1, static_cast<int>(std::lround(dpr))));
+    {
+        // A white ring where the bristles meet the ferrule.
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        QTransform toPicture;
+        toPicture.translate(hotSpot.x() + 0.5, hotSpot.y() + 0.5);
+        toPicture.rotate(45);
+        p.setPen(QPen(kWhite, 1));
+        p.drawLine(toPicture.map(QLineF(10, -2.2, 10, 2.2)));
     }
     return QCursor(QPixmap::fromImage(img), hotSpot.x(), hotSpot.y());
 }
@@ -215,18 +235,18 @@ QCursor brushCursor(QPoint hotSpot, qreal length, qreal dpr)
 
 void drawGrin(QPainter& p)
 {
-    QPainterPath mouth(QPointF(6.5, 17.5));
-    mouth.cubicTo(QPointF(11, 20.5), QPointF(21, 20.5), QPointF(25.5, 17.5));
-    mouth.cubicTo(QPointF(24, 26), QPointF(20, 28), QPointF(16, 28));
-    mouth.cubicTo(QPointF(12, 28), QPointF(8, 26), QPointF(6.5, 17.5));
+    QPainterPath mouth(QPointF(6.5, 16.5));
+    mouth.cubicTo(QPointF(11, 19.5), QPointF(21, 19.5), QPointF(25.5, 16.5));
+    mouth.cubicTo(QPointF(24.5, 25.5), QPointF(20.5, 28.5), QPointF(16, 28.5));
+    mouth.cubicTo(QPointF(11.5, 28.5), QPointF(7.5, 25.5), QPointF(6.5, 16.5));
     mouth.closeSubpath();
     p.fillPath(mouth, kBlack);
 
     // The tongue, red in the lowest part of the open mouth, inside a black lip line.
     QPainterPath inside;
-    inside.addEllipse(QPointF(16, 27.5), 6, 4);
+    inside.addEllipse(QPointF(16, 28), 6.5, 5);
     QPainterPathStroker lip;
-    lip.setWidth(2.2);
+    lip.setWidth(2);
     const QPainterPath tongue = inside.intersected(mouth.subtracted(lip.createStroke(mouth)));
     p.fillPath(tongue, kRed);
 }
