@@ -1,19 +1,191 @@
-// Placeholder until the dialogs land: every end-of-game dialog answers "play again" at once.
 #include "end_dialogs.h"
+
+#include "fonts.h"
+#include "pictures.h"
+
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPointer>
+#include <QPushButton>
 
 namespace pigmora::ui {
 
-DialogOutcome runWinDialog(QWidget*, const std::function<void()>& onPlayAgain)
+namespace {
+
+// The main window asks for its client area here; the dialogs' places are measured against it so
+// that they keep their spot over the board when the main window has been moved.
+constexpr QPoint kMainClientOrigin{50, 47};
+
+struct EndLayout {
+    const char* name;
+    const char* caption;
+    QRect client;  // at the main window's own place
+    Face face;
+    QPoint facePos;
+    const char* question;
+    QPoint questionPos;
+    const char* yesText;
+    QRect yesRect;
+    QRect noRect;
+};
+
+const EndLayout kWinLayout{
+    "frmWin",     "Congratulations - You're A Winner!",
+    {176, 101, 272, 153},
+    Face::Grin,   {32, 24},
+    "Play Again?", {96, 24},
+    "&Yes Please!", {24, 88, 105, 33},
+    {144, 88, 97, 33},
+};
+
+const EndLayout kLoseLayout{
+    "frmLose",    "Sorry, You Lose!",
+    {489, 199, 174, 140},
+    Face::Straight, {8, 24},
+    "Try Again?", {24, 64},
+    "&Yes, OK",   {8, 96, 73, 33},
+    {96, 96, 65, 33},
+};
+
+// Where the client area of the main window is now: a main window's central widget, or the
+// parent's top-level window itself; without a parent, the main window's own place.
+QPoint mainClientOrigin(const QWidget* parent)
 {
-    onPlayAgain();
-    return DialogOutcome::PlayAgain;
+    if (parent == nullptr)
+        return kMainClientOrigin;
+    const QWidget* client = parent->window();
+    if (const auto* main = qobject_cast<const QMainWindow*>(client); main && main->centralWidget())
+        client = main->centralWidget();
+    return client->mapToGlobal(QPoint(0, 0));
 }
 
-DialogOutcome runLoseDialog(QWidget*, const QString&, const QString&,
+QLabel* addLabel(QWidget* parent, const char* name, const QString& text, const QFont& font)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setFont(font);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+// A label sized to its text, standing at `at`.
+QLabel* addTextLabel(QWidget* parent, const char* name, const QString& text, const QFont& font,
+                     QPoint at)
+{
+    QLabel* label = addLabel(parent, name, text, font);
+    label->move(at);
+    label->adjustSize();
+    return label;
+}
+
+class EndDialog final : public QDialog {
+public:
+    EndDialog(QWidget* parent, const EndLayout& layout, DialogOutcome& outcome,
+              const std::function<void()>& onPlayAgain)
+        : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    {
+        setObjectName(QLatin1String(layout.name));
+        setWindowTitle(QString::fromUtf8(layout.caption));
+        setFont(uiFont(TextSize::Normal));
+
+        QPalette cyan = palette();
+        cyan.setColor(QPalette::Window, QColor(128, 255, 255));
+        setPalette(cyan);
+        setAutoFillBackground(true);
+
+        setFixedSize(layout.client.size());
+        setGeometry(QRect(mainClientOrigin(parent) + (layout.client.topLeft() - kMainClientOrigin),
+                          layout.client.size()));
+
+        auto* face = new QLabel(this);
+        face->setObjectName(QStringLiteral("Image1"));
+        face->setPixmap(facePicture(layout.face, devicePixelRatioF()));
+        face->setGeometry(QRect(layout.facePos, QSize(32, 32)));
+
+        addTextLabel(this, "Label1", QString::fromUtf8(layout.question),
+                     uiFont(TextSize::Title, true), layout.questionPos);
+
+        auto* yes = addButton("cmdYes", layout.yesText, layout.yesRect);
+        auto* no = addButton("cmdNo", "&No Way!", layout.noRect);
+        setTabOrder(yes, no);
+        yes->setFocus();
+
+        // A mnemonic click lands later; once one button has decided, a second one changes nothing.
+        connect(yes, &QPushButton::clicked, this, [this, &outcome, onPlayAgain] {
+            if (outcome != DialogOutcome::Dismissed)
+                return;
+            outcome = DialogOutcome::PlayAgain;
+            const QPointer<EndDialog> self(this);
+            onPlayAgain();
+            if (self)
+                self->accept();
+        });
+        connect(no, &QPushButton::clicked, this, [this, &outcome] {
+            if (outcome != DialogOutcome::Dismissed)
+                return;
+            outcome = DialogOutcome::Quit;
+            reject();
+        });
+    }
+
+protected:
+    // Neither button is a cancel button, so Escape leaves the dialog open. A close by the window
+    // system still goes through closeEvent and reject(), and changes nothing else.
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->matches(QKeySequence::Cancel)) {
+            event->accept();
+            return;
+        }
+        QDialog::keyPressEvent(event);
+    }
+
+private:
+    QPushButton* addButton(const char* name, const char* text, const QRect& rect)
+    {
+        auto* button = new QPushButton(QString::fromUtf8(text), this);
+        button->setObjectName(QLatin1String(name));
+        button->setFont(uiFont(TextSize::Normal));
+        button->setGeometry(rect);
+        // Return picks neither button.
+        button->setAutoDefault(false);
+        button->setDefault(false);
+        return button;
+    }
+};
+
+// The dialog is made afresh and deleted here; the QPointer copes with a parent that took it along.
+DialogOutcome run(QPointer<EndDialog> dialog, const DialogOutcome& outcome)
+{
+    dialog->exec();
+    delete dialog;
+    return outcome;
+}
+
+}  // namespace
+
+DialogOutcome runWinDialog(QWidget* parent, const std::function<void()>& onPlayAgain)
+{
+    DialogOutcome outcome = DialogOutcome::Dismissed;
+    return run(new EndDialog(parent, kWinLayout, outcome, onPlayAgain), outcome);
+}
+
+DialogOutcome runLoseDialog(QWidget* parent, const QString& finalScore, const QString& comment,
                             const std::function<void()>& onPlayAgain)
 {
-    onPlayAgain();
-    return DialogOutcome::PlayAgain;
+    DialogOutcome outcome = DialogOutcome::Dismissed;
+    auto* dialog = new EndDialog(parent, kLoseLayout, outcome, onPlayAgain);
+
+    const QFont scoreFont = uiFont(TextSize::Medium, true);
+    addTextLabel(dialog, "Label2", QStringLiteral("Final Score  ="), scoreFont, {16, 0});
+    addLabel(dialog, "lblFinal", finalScore, scoreFont)->setGeometry(120, 0, 41, 17);
+    QLabel* commentLabel = addLabel(dialog, "lblComment", comment, uiFont(TextSize::Normal, true));
+    commentLabel->setWordWrap(true);
+    commentLabel->setGeometry(48, 24, 113, 41);
+
+    return run(dialog, outcome);
 }
 
 }  // namespace pigmora::ui
