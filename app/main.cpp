@@ -1,7 +1,11 @@
-#include <cstdio>
+#include "main_window.h"
 
-int main()
+#include <QApplication>
+
+int main(int argc, char* argv[])
 {
-    std::puts("Pigmora: the game window is not built yet.");
-    return 0;
+    QApplication app(argc, argv);
+    pigmora::ui::MainWindow window;
+    window.show();
+    return QApplication::exec();
 }

@@ -23,23 +23,79 @@ const Partners& partnersFor(Rule rule)
     return rule == Rule::Edge ? detail::kEdgePartners : detail::kEdgeAndDiagonalPartners;
 }
 
-Forbidden forbiddenBy(const SpaceColours& colours, const Partners& partners)
+// Every set of three or four playable spaces that are all partners of each other.
+struct Cliques {
+    std::array<SpaceMask, 128> masks{};
+    int count = 0;
+};
+
+constexpr Cliques cliquesOf(const Partners& partners)
 {
-    Forbidden f{};
+    Cliques out;
+    const auto above = [](int i) { return ~SpaceMask{0} << (i + 1); };
+    for (int a = 0; a < kPlayableSpaceCount; ++a) {
+        const SpaceMask withA = partners[at(a)] & kPlayableMask & above(a);
+        for (SpaceMask mb = withA; mb != 0; mb &= mb - 1) {
+            const int b = std::countr_zero(mb);
+            const SpaceMask withAB = withA & partners[at(b)] & above(b);
+            for (SpaceMask mc = withAB; mc != 0; mc &= mc - 1) {
+                const int c = std::countr_zero(mc);
+                const SpaceMask abc = bitAt(a) | bitAt(b) | bitAt(c);
+                out.masks[at(out.count++)] = abc;
+                for (SpaceMask md = withAB & partners[at(c)] & above(c); md != 0; md &= md - 1) {
+                    out.masks[at(out.count++)] = abc | bitAt(std::countr_zero(md));
+                }
+            }
+        }
+    }
+    return out;
+}
+
+constexpr Cliques kEdgeCliques = cliquesOf(detail::kEdgePartners);
+constexpr Cliques kEdgeAndDiagonalCliques = cliquesOf(detail::kEdgeAndDiagonalPartners);
+
+const Cliques& cliquesFor(Rule rule)
+{
+    return rule == Rule::Edge ? kEdgeCliques : kEdgeAndDiagonalCliques;
+}
+
+// Per colour slot, the spaces that show it.
+using Shown = std::array<SpaceMask, kSlots>;
+
+Shown shownBy(const SpaceColours& colours)
+{
+    Shown shown{};
     for (int i = 0; i < kSpaceCount; ++i) {
         const Colour c = colours[at(i)];
-        if (isPlayingColour(c)) {
-            f[at(slotOf(c))] |= partners[at(i)];
+        if (isPlayingColour(c)) shown[at(slotOf(c))] |= bitAt(i);
+    }
+    return shown;
+}
+
+bool legal(const Shown& shown, const Partners& partners)
+{
+    for (SpaceMask mask : shown) {
+        for (SpaceMask m = mask; m != 0; m &= m - 1) {
+            if ((partners[at(std::countr_zero(m))] & mask) != 0) return false;
+        }
+    }
+    return true;
+}
+
+Forbidden forbiddenBy(const Shown& shown, const Partners& partners)
+{
+    Forbidden f{};
+    for (int slot = 0; slot < kSlots; ++slot) {
+        for (SpaceMask m = shown[at(slot)]; m != 0; m &= m - 1) {
+            f[at(slot)] |= partners[at(std::countr_zero(m))];
         }
     }
     return f;
 }
 
-SpaceMask whitePlayable(const SpaceColours& colours)
+SpaceMask whitePlayable(const Shown& shown)
 {
-    return kPlayableMask & ~(colourMask(colours, Colour::Red) | colourMask(colours, Colour::Blue) |
-                             colourMask(colours, Colour::Yellow) |
-                             colourMask(colours, Colour::Green));
+    return kPlayableMask & ~(shown[0] | shown[1] | shown[2] | shown[3]);
 }
 
 // The white spaces with no colour left.
@@ -57,24 +113,56 @@ constexpr int coloursLeft(int space, const Forbidden& f)
     return n;
 }
 
-// A depth-first search over the white spaces. Two things keep it small:
+// A depth-first search over the white spaces. Three things keep it small:
 // - a white space with fewer white partners than colours left can always be coloured last,
 //   whatever its partners get, so it leaves the search at once (and is coloured on the way back);
-// - the space branched on is the one with the fewest colours left, then the most white partners.
+// - the space branched on is the one with the fewest colours left, then the most white partners;
+// - a failure reports the spaces coloured on the way down that caused it, and the search jumps
+//   straight back to the latest of them: choices that played no part are not tried again.
 // With `out` set, the colours of a successful branch are written there.
 class Search {
 public:
-    Search(const Partners& partners, SpaceColours* out) : partners_(partners), out_(out) {}
+    Search(Rule rule, SpaceColours* out)
+        : partners_(partnersFor(rule)), cliques_(cliquesFor(rule)), out_(out)
+    {
+    }
 
     // Whether all of `white` can be coloured; `skips` of them may stay white instead.
     bool fill(SpaceMask white, const Forbidden& f, int skips)
     {
+        SpaceMask conflict = 0;
+        return fill(white, f, skips, {}, conflict);
+    }
+
+private:
+    // What the search has decided on the way down.
+    struct Path {
+        SpaceMask coloured = 0;
+        // The spaces whose choices used up skips: left white, or that made a space dead.
+        SpaceMask spentSkips = 0;
+    };
+
+    // On failure `conflict` holds the coloured or skipped spaces of the path that caused it.
+    bool fill(SpaceMask white, const Forbidden& f, int skips, Path path, SpaceMask& conflict)
+    {
         const SpaceMask dead = deadSpaces(white, f);
         if (dead != 0) {
             // A dead space stays white for good, and so it constrains nobody.
+            const bool noSkipLeft = skips == 0;
             skips -= std::popcount(dead);
-            if (skips < 0) return false;
+            if (skips < 0) {
+                conflict = path.spentSkips | causeOfDeath(dead, path.coloured, noSkipLeft);
+                return false;
+            }
+            path.spentSkips |= causeOfDeath(dead, path.coloured, false);
             white &= ~dead;
+        }
+        if (skips == 0) {
+            const SpaceMask crowded = crowdedClique(white, f);
+            if (crowded != 0) {
+                conflict = path.spentSkips | causeOfDeath(crowded, path.coloured, false);
+                return false;
+            }
         }
 
         std::array<int, kPlayableSpaceCount> peeled{};
@@ -101,25 +189,72 @@ public:
             }
         }
 
-        if (white == 0 || branch(best, white & ~bitAt(best), f, skips)) {
+        if (white == 0 || branch(best, white & ~bitAt(best), f, skips, path, conflict)) {
             colourGreedily(peeled, peeledCount);
             return true;
         }
         return false;
     }
 
-private:
-    bool branch(int s, SpaceMask rest, const Forbidden& f, int skips)
+    bool branch(int s, SpaceMask rest, const Forbidden& f, int skips, const Path& path,
+                SpaceMask& conflict)
     {
+        const SpaceMask self = bitAt(s);
+        // The colours s could not take were taken from it by these.
+        SpaceMask cause = partners_[at(s)] & path.coloured;
+        SpaceMask child = 0;
         for (int slot = 0; slot < kSlots; ++slot) {
-            if ((f[at(slot)] & bitAt(s)) != 0) continue;
+            if ((f[at(slot)] & self) != 0) continue;
             Forbidden next = f;
             next[at(slot)] |= partners_[at(s)];
             if (out_ != nullptr) (*out_)[at(s)] = slotColour(slot);
-            if (fill(rest, next, skips)) return true;
+            if (fill(rest, next, skips, {path.coloured | self, path.spentSkips}, child)) return true;
+            if ((child & self) == 0) return jumpBack(s, child, conflict);
+            cause |= child;
         }
+        if (skips > 0) {
+            if (out_ != nullptr) (*out_)[at(s)] = Colour::White;
+            if (fill(rest, f, skips - 1, {path.coloured, path.spentSkips | self}, child)) return true;
+            if ((child & self) == 0) return jumpBack(s, child, conflict);
+            cause |= child;
+        }
+        return jumpBack(s, cause & ~self, conflict);
+    }
+
+    // Fails at space s with the given cause.
+    bool jumpBack(int s, SpaceMask cause, SpaceMask& conflict)
+    {
         if (out_ != nullptr) (*out_)[at(s)] = Colour::White;
-        return skips > 0 && fill(rest, f, skips - 1);
+        conflict = cause;
+        return false;
+    }
+
+    // The white part of a clique that has fewer colours left among its spaces than spaces: they
+    // cannot all be coloured.
+    SpaceMask crowdedClique(SpaceMask white, const Forbidden& f) const
+    {
+        for (int k = 0; k < cliques_.count; ++k) {
+            const SpaceMask w = cliques_.masks[at(k)] & white;
+            if ((w & (w - 1)) == 0) continue;  // one space or none: the dead check covers it
+            const int left = ((w & ~f[0]) != 0 ? 1 : 0) + ((w & ~f[1]) != 0 ? 1 : 0) +
+                             ((w & ~f[2]) != 0 ? 1 : 0) + ((w & ~f[3]) != 0 ? 1 : 0);
+            if (left < std::popcount(w)) return w;
+        }
+        return 0;
+    }
+
+    // The coloured spaces that left the dead spaces without a colour: for one alone, the dead
+    // space with the fewest of them will do.
+    SpaceMask causeOfDeath(SpaceMask dead, SpaceMask coloured, bool oneWillDo) const
+    {
+        SpaceMask all = 0;
+        SpaceMask fewest = ~SpaceMask{0};
+        for (SpaceMask m = dead; m != 0; m &= m - 1) {
+            const SpaceMask cause = partners_[at(std::countr_zero(m))] & coloured;
+            all |= cause;
+            if (std::popcount(cause) < std::popcount(fewest)) fewest = cause;
+        }
+        return oneWillDo ? fewest : all;
     }
 
     // Last peeled first: each then has fewer coloured partners than it had colours to choose.
@@ -139,6 +274,7 @@ private:
     }
 
     const Partners& partners_;
+    const Cliques& cliques_;
     SpaceColours* out_;
 };
 
@@ -179,27 +315,24 @@ SpaceColours startingPosition(int boardNumber)
 
 bool isLegal(const SpaceColours& colours, Rule rule)
 {
-    const Partners& partners = partnersFor(rule);
-    for (int i = 0; i < kSpaceCount; ++i) {
-        const Colour c = colours[at(i)];
-        if (isPlayingColour(c) && (partners[at(i)] & colourMask(colours, c)) != 0) return false;
-    }
-    return true;
+    return legal(shownBy(colours), partnersFor(rule));
 }
 
 bool canComplete(const SpaceColours& colours, Rule rule)
 {
-    if (!isLegal(colours, rule)) return false;
     const Partners& partners = partnersFor(rule);
-    return Search(partners, nullptr).fill(whitePlayable(colours), forbiddenBy(colours, partners), 0);
+    const Shown shown = shownBy(colours);
+    if (!legal(shown, partners)) return false;
+    return Search(rule, nullptr).fill(whitePlayable(shown), forbiddenBy(shown, partners), 0);
 }
 
 std::optional<SpaceColours> completion(const SpaceColours& colours, Rule rule)
 {
-    if (!isLegal(colours, rule)) return std::nullopt;
     const Partners& partners = partnersFor(rule);
+    const Shown shown = shownBy(colours);
+    if (!legal(shown, partners)) return std::nullopt;
     SpaceColours out = colours;
-    if (!Search(partners, &out).fill(whitePlayable(colours), forbiddenBy(colours, partners), 0)) {
+    if (!Search(rule, &out).fill(whitePlayable(shown), forbiddenBy(shown, partners), 0)) {
         return std::nullopt;
     }
     return out;
@@ -207,14 +340,15 @@ std::optional<SpaceColours> completion(const SpaceColours& colours, Rule rule)
 
 int bestReachableScore(const SpaceColours& colours, Rule rule)
 {
-    if (!isLegal(colours, rule)) return -1;
     const Partners& partners = partnersFor(rule);
+    const Shown shown = shownBy(colours);
+    if (!legal(shown, partners)) return -1;
     // pct24 scores nothing, so leaving it white never costs a point and frees its partners.
     const SpaceMask scoring = kPlayableMask & ~spaceBit(Space::pct24);
-    const SpaceMask white = whitePlayable(colours) & scoring;
-    const int coloured = std::popcount(scoring & ~whitePlayable(colours));
-    const Forbidden f = forbiddenBy(colours, partners);
-    Search search(partners, nullptr);
+    const SpaceMask white = whitePlayable(shown) & scoring;
+    const int coloured = std::popcount(scoring & ~whitePlayable(shown));
+    const Forbidden f = forbiddenBy(shown, partners);
+    Search search(rule, nullptr);
     for (int skips = 0;; ++skips) {
         // With every white space skipped the search succeeds, so this ends.
         if (search.fill(white, f, skips)) return coloured + std::popcount(white) - skips;

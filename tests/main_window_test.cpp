@@ -1,0 +1,751 @@
+// The main window through the real widgets: pixels of the grabbed client area, clicks delivered
+// to the window at pixel positions, menus, pointers, and what the window does around the dialogs.
+// Every check is made in logical pixels; run with QT_SCALE_FACTOR=2 as well, each logical pixel
+// must be a uniform 2 x 2 block.
+
+#include "board_widget.h"
+#include "help_window.h"
+#include "main_window.h"
+#include "pictures.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPaintEvent>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+void PrintTo(const QColor& c, std::ostream* os)
+{
+    if (!c.isValid()) {
+        *os << "(not one colour)";
+        return;
+    }
+    *os << "rgb(" << c.red() << ", " << c.green() << ", " << c.blue() << ")";
+}
+
+namespace pigmora::ui {
+namespace {
+
+class AppEnvironment : public testing::Environment {
+public:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        }
+        app_ = std::make_unique<QApplication>(argc_, argv_);
+    }
+    void TearDown() override { app_.reset(); }
+
+private:
+    int argc_ = 1;
+    char name_[17] = "main_window_test";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<QApplication> app_;
+};
+
+const auto* const kApp = testing::AddGlobalTestEnvironment(new AppEnvironment);
+
+// The main window with its dialogs replaced by answers given in advance, and a record of what the
+// rules asked for.
+class ProbeWindow : public MainWindow {
+public:
+    int beeps = 0;
+    int dialogs = 0;
+    DialogOutcome answer = DialogOutcome::Dismissed;
+    QString dialogScore;
+    QString dialogComment;
+    std::optional<Qt::CursorShape> pointerWhenBoardShown;  // the override pointer at that moment
+
+    void SoundBeep() override
+    {
+        ++beeps;
+        MainWindow::SoundBeep();
+    }
+    void SetBoardAreaVisible(bool visible) override
+    {
+        const QCursor* busy = QGuiApplication::overrideCursor();
+        pointerWhenBoardShown = busy ? std::optional(busy->shape()) : std::nullopt;
+        MainWindow::SetBoardAreaVisible(visible);
+    }
+
+protected:
+    DialogOutcome runWinDialog(const std::function<void()>& onPlayAgain) override
+    {
+        return answerDialog(onPlayAgain);
+    }
+    DialogOutcome runLoseDialog(const QString& score, const QString& comment,
+                                const std::function<void()>& onPlayAgain) override
+    {
+        dialogScore = score;
+        dialogComment = comment;
+        return answerDialog(onPlayAgain);
+    }
+
+private:
+    DialogOutcome answerDialog(const std::function<void()>& onPlayAgain)
+    {
+        ++dialogs;
+        if (answer == DialogOutcome::PlayAgain) onPlayAgain();
+        return answer;
+    }
+};
+
+// Client-area coordinates of the inner area of the board.
+constexpr QPoint kBoardInner{16 + 2, 64 + 2};
+
+QColor colourOf(Colour c)
+{
+    const Rgb v = rgb(c);
+    return {v.red, v.green, v.blue};
+}
+
+// The colour of one logical pixel; invalid unless all device pixels under it agree.
+QColor logicalPixel(const QImage& image, QPoint p)
+{
+    const int ratio = qRound(image.devicePixelRatio());
+    const QColor first = image.pixelColor(p * ratio);
+    for (int dy = 0; dy < ratio; ++dy) {
+        for (int dx = 0; dx < ratio; ++dx) {
+            if (image.pixelColor(p.x() * ratio + dx, p.y() * ratio + dy) != first) return {};
+        }
+    }
+    return first;
+}
+
+// The pointer Qt shows over a point of the client area: the nearest widget with its own.
+QCursor pointerAt(MainWindow& w, QPoint client)
+{
+    QWidget* target = w.centralWidget()->childAt(client);
+    if (target == nullptr) target = w.centralWidget();
+    while (target != nullptr && !target->testAttribute(Qt::WA_SetCursor)) {
+        target = target->parentWidget();
+    }
+    return target ? target->cursor() : QCursor(Qt::ArrowCursor);
+}
+
+class MainWindowTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        w = std::make_unique<ProbeWindow>();
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    }
+
+    const GameState& state() const { return w->game().state(); }
+
+    QPoint toWindow(QPoint client) const { return client + w->centralWidget()->pos(); }
+    void click(QPoint client)
+    {
+        QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, toWindow(client));
+    }
+    void clickBoard(QPoint inner) { click(kBoardInner + inner); }
+    void clickPalette(Colour c) { click(paletteCentre(c)); }
+    void moveTo(QPoint client) { QTest::mouseMove(w->windowHandle(), toWindow(client)); }
+
+    static QPoint paletteCentre(Colour c)
+    {
+        const int slot = c == Colour::Red ? 0 : c == Colour::Blue ? 1 : c == Colour::Yellow ? 2 : 3;
+        return {168 + 72 * slot + 24, 32};
+    }
+
+    void startBoard(int n) { w->boardAction(n)->trigger(); }
+
+    QImage shot() const { return w->centralWidget()->grab().toImage(); }
+    QColor at(QPoint client) const { return logicalPixel(shot(), client); }
+    QColor boardAt(QPoint inner) const { return at(kBoardInner + inner); }
+
+    // As a plain RGB value, comparable with grabbed pixels.
+    QColor role(QPalette::ColorRole r) const { return QColor(w->palette().color(r).rgb()); }
+
+    // A playing colour that a click on the piece's white space would be allowed to use.
+    std::optional<Colour> allowedColour(Piece p) const
+    {
+        for (Colour c : kPlayingColours) {
+            bool free = true;
+            for (Piece n : neighboursOf(spaceOf(p))) {
+                if (state().colourOf(n) == c) free = false;
+            }
+            if (free) return c;
+        }
+        return std::nullopt;
+    }
+
+    // Colours the piece's space by palette and board clicks; returns the colour used.
+    Colour colourSpaceAt(QPoint inner, Piece expected)
+    {
+        const std::optional<Colour> c = allowedColour(expected);
+        EXPECT_TRUE(c.has_value()) << nameOf(expected);
+        clickPalette(c.value_or(Colour::Red));
+        clickBoard(inner);
+        EXPECT_EQ(state().colourOf(expected), c.value_or(Colour::Red)) << nameOf(expected);
+        return c.value_or(Colour::Red);
+    }
+
+    std::vector<Space> colouredSpaces() const
+    {
+        std::vector<Space> out;
+        for (int i = 0; i < kPlayableSpaceCount; ++i) {
+            if (state().colourOf(spaceAtIndex(i)) != Colour::White) out.push_back(spaceAtIndex(i));
+        }
+        return out;
+    }
+
+    std::vector<int> checkedBoards() const
+    {
+        std::vector<int> out;
+        for (int n = 1; n <= kBoardCount; ++n) {
+            if (w->boardAction(n)->isChecked()) out.push_back(n);
+        }
+        return out;
+    }
+
+    bool titleView() const { return w->titleWidget()->isVisible() && !w->boardWidget()->isVisible(); }
+    bool boardView() const { return !w->titleWidget()->isVisible() && w->boardWidget()->isVisible(); }
+
+    std::unique_ptr<ProbeWindow> w;
+};
+
+// ---- Window, title view ----
+
+TEST_F(MainWindowTest, ClientAreaIsExactAndStaysPutWhenResized)
+{
+    EXPECT_EQ(w->windowTitle(), "Pigmora");
+    EXPECT_EQ(w->windowIcon().pixmap(QSize(32, 32), 1.0).toImage().convertToFormat(QImage::Format_RGB32),
+              iconImage(32).convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(w->centralWidget()->size(), QSize(644, 371));
+    EXPECT_EQ(w->centralWidget()->pos(), QPoint(0, w->menuBar()->height()));
+    EXPECT_EQ(w->centralWidget()->mapToGlobal(QPoint(0, 0)), QPoint(50, 47));
+
+    startBoard(1);
+    const QRect before = w->boardWidget()->geometry();
+    w->resize(900, 600);
+    QTest::qWait(0);
+    EXPECT_EQ(w->boardWidget()->geometry(), before);
+    EXPECT_EQ(before, QRect(16, 64, 562, 302));
+    EXPECT_EQ(boardAt({-2, 100}), role(QPalette::Dark));
+}
+
+TEST_F(MainWindowTest, StartsInTitleViewWithTheTitlePictureCoveringTheStrip)
+{
+    EXPECT_TRUE(titleView());
+    EXPECT_EQ(state().scoreText, "0");
+    EXPECT_TRUE(checkedBoards().empty());
+
+    const QImage client = shot();
+    const QImage picture = titlePicture(client.devicePixelRatio()).toImage();
+    ASSERT_EQ(picture.size(), QSize(540, 369) * client.devicePixelRatio());
+    // Where the score frame, the palette boxes and the frames lie, and the last visible row.
+    for (QPoint p : {QPoint(0, 0), QPoint(8, 10), QPoint(60, 14), QPoint(158, 30), QPoint(230, 30),
+                     QPoint(374, 30), QPoint(270, 180), QPoint(539, 368), QPoint(0, 368)}) {
+        EXPECT_EQ(logicalPixel(client, p + QPoint(34, 2)), logicalPixel(picture, p))
+            << "title picture at " << p.x() << "," << p.y();
+    }
+    EXPECT_EQ(logicalPixel(client, {32, 0}), role(QPalette::Dark));
+    EXPECT_EQ(logicalPixel(client, {33, 1}), role(QPalette::Shadow));
+    EXPECT_EQ(logicalPixel(client, {575, 100}), role(QPalette::Light));
+    EXPECT_EQ(logicalPixel(client, {574, 100}), role(QPalette::Button));
+    EXPECT_EQ(logicalPixel(client, {31, 100}), role(QPalette::Window));
+    EXPECT_EQ(logicalPixel(client, {576, 30}), role(QPalette::Window));
+    EXPECT_EQ(logicalPixel(client, {643, 370}), role(QPalette::Window));
+}
+
+TEST_F(MainWindowTest, ClicksOnTheTitlePictureDoNothing)
+{
+    for (Colour c : kPlayingColours) {
+        clickPalette(c);  // the palette box lies beneath the title picture here
+    }
+    click({300, 200});
+    EXPECT_EQ(state().currentColour, Colour::White);
+    EXPECT_EQ(w->beeps, 0);
+    EXPECT_TRUE(titleView());
+}
+
+// ---- Board view pixels ----
+
+struct PixelCase {
+    const char* what;
+    QPoint inner;  // in the board's inner area
+    std::optional<Colour> colour;                 // a colour of the game
+    std::optional<QPalette::ColorRole> edge = {};  // or a colour of the sunken edge
+    bool black = false;                           // or a line
+};
+
+TEST_F(MainWindowTest, BoardShowsPiecesInStackOrderWithTheirBorders)
+{
+    startBoard(1);
+    const Colour c22 = colourSpaceAt({113, 170}, Piece::pct22);
+    const Colour c26 = colourSpaceAt({300, 120}, Piece::pct26);
+    const Colour c27 = colourSpaceAt({300, 132}, Piece::pct27a);
+    ASSERT_NE(c26, c27);
+
+    using C = Colour;
+    using R = QPalette::ColorRole;
+    const PixelCase cases[] = {
+        {"region A (board 1)", {8, 60}, C::Yellow},
+        {"region B", {260, 24}, C::Red},
+        {"region C", {344, 76}, C::Green},
+        {"region D", {540, 30}, C::Blue},
+        {"region E", {8, 230}, C::Yellow},
+        {"region F", {148, 160}, C::Red},
+        {"region G", {300, 210}, C::Green},
+        {"region H", {530, 280}, C::Blue},
+        {"white pct13", {116, 100}, C::White},
+        {"pct22, clicked", {113, 170}, c22},
+        {"pct22a, same space", {116, 230}, c22},
+        {"pct40a, same space", {70, 264}, c22},
+        {"pct41a, same space", {116, 264}, c22},
+        {"pct1|pct2 strip: pct2's sunken edge", {152, 8}, {}, R::Dark},
+        {"pct1's inner edge beside it", {151, 8}, {}, R::Button},
+        {"pct2's inner edge", {153, 8}, {}, R::Shadow},
+        {"pct13's line over pct6", {120, 88}, {}, {}, true},
+        {"inside pct13's line", {120, 89}, C::White},
+        {"pct27a's line in the overlap", {300, 128}, {}, {}, true},
+        {"pct27a over pct26", {300, 132}, c27},
+        {"pct26's line hidden by pct27a", {300, 136}, c27},
+        {"pct26 outside the overlap", {300, 126}, c26},
+        {"pct39a's edge over pct22", {112, 170}, {}, R::Light},
+        {"pct39a's inner edge", {111, 170}, {}, R::Button},
+        {"pct39a over pct22", {108, 170}, C::White},
+        {"pctH2 over pct49a", {472, 260}, C::Blue},
+        {"pct50's line over pctH2", {472, 288}, {}, {}, true},
+        {"pct36 cut off before its right line", {557, 150}, C::White},
+        {"bottom row, left end", {0, 297}, C::White},
+        {"bottom row dot", {82, 297}, {}, {}, true},
+        {"bottom row beside the dot", {83, 297}, C::White},
+        {"bottom row dot", {154, 297}, {}, {}, true},
+        {"bottom row dot", {270, 297}, {}, {}, true},
+        {"bottom row dot", {424, 297}, {}, {}, true},
+        {"bottom row dot", {499, 297}, {}, {}, true},
+        {"bottom row", {300, 297}, C::White},
+        {"bottom row, right end", {557, 297}, C::White},
+        {"board edge, outer left", {-2, 100}, {}, R::Dark},
+        {"board edge, inner left", {-1, 100}, {}, R::Shadow},
+        {"board edge, inner right", {558, 100}, {}, R::Button},
+        {"board edge, outer right", {559, 100}, {}, R::Light},
+        {"board edge, inner bottom", {300, 298}, {}, R::Button},
+        {"board edge, outer bottom", {300, 299}, {}, R::Light},
+    };
+    const QImage client = shot();
+    for (const PixelCase& c : cases) {
+        const QColor expected = c.black        ? QColor(Qt::black)
+                                : c.colour     ? colourOf(*c.colour)
+                                               : role(*c.edge);
+        EXPECT_EQ(logicalPixel(client, kBoardInner + c.inner), expected)
+            << c.what << " at " << c.inner.x() << "," << c.inner.y();
+    }
+}
+
+TEST_F(MainWindowTest, EveryPieceShowsItsColourAtItsCentre)
+{
+    startBoard(6);
+    colourSpaceAt({116, 100}, Piece::pct13);
+    colourSpaceAt({113, 170}, Piece::pct22);
+    const QImage client = shot();
+    for (const PieceInfo& p : kPieces) {
+        const QPoint centre = BoardWidget::pieceRect(p.piece).center() - QPoint(2, 2);
+        const std::optional<Piece> top = pieceAtPixel(centre.x(), centre.y());
+        ASSERT_TRUE(top.has_value());
+        EXPECT_EQ(logicalPixel(client, kBoardInner + centre), colourOf(state().colourOf(*top)))
+            << p.name << " (" << nameOf(*top) << " on top)";
+    }
+}
+
+TEST_F(MainWindowTest, GameStripShowsPaletteScoreAndTheCurrentFrameOnly)
+{
+    startBoard(1);
+    const QImage fresh = shot();
+    using C = Colour;
+    for (C c : kPlayingColours) {
+        EXPECT_EQ(logicalPixel(fresh, paletteCentre(c)), colourOf(c)) << colourName(c);
+    }
+    EXPECT_EQ(logicalPixel(fresh, {168, 16}), role(QPalette::Dark));
+    EXPECT_EQ(logicalPixel(fresh, {169, 17}), role(QPalette::Shadow));
+    EXPECT_EQ(logicalPixel(fresh, {170, 18}), colourOf(C::Red));
+    EXPECT_EQ(logicalPixel(fresh, {215, 47}), role(QPalette::Button));
+    EXPECT_EQ(logicalPixel(fresh, {216, 48}), role(QPalette::Light));
+    // The score frame, inside its bounds.
+    for (QPoint p : {QPoint(40, 8), QPoint(112, 20), QPoint(60, 40), QPoint(40, 40)}) {
+        EXPECT_EQ(logicalPixel(fresh, p), QColor(Qt::black)) << p.x() << "," << p.y();
+    }
+    EXPECT_EQ(logicalPixel(fresh, {41, 20}), role(QPalette::Window));
+    EXPECT_EQ(logicalPixel(fresh, {39, 20}), role(QPalette::Window));
+
+    // Points on the four sides of each highlight frame, and just outside it.
+    const int frameLeft[] = {160, 232, 304, 376};  // red, blue, yellow, green
+    auto frameShown = [&](const QImage& img, int slot) {
+        const int x = frameLeft[slot];
+        int ink = 0;
+        for (QPoint p : {QPoint(x, 30), QPoint(x + 64, 30), QPoint(x + 30, 8), QPoint(x + 30, 56)}) {
+            ink += logicalPixel(img, p) == QColor(Qt::black) ? 1 : 0;
+        }
+        EXPECT_EQ(logicalPixel(img, {x - 1, 30}), role(QPalette::Window));
+        EXPECT_EQ(logicalPixel(img, {x + 30, 57}), role(QPalette::Window));
+        EXPECT_TRUE(ink == 0 || ink == 4) << "frame " << slot << " partly drawn";
+        return ink == 4;
+    };
+    for (int slot = 0; slot < 4; ++slot) {
+        EXPECT_FALSE(frameShown(fresh, slot)) << "no colour chosen yet";
+    }
+    for (C chosen : {C::Yellow, C::Red, C::Green, C::Green, C::Blue}) {
+        clickPalette(chosen);
+        EXPECT_EQ(state().currentColour, chosen);
+        const QImage img = shot();
+        const C order[] = {C::Red, C::Blue, C::Yellow, C::Green};
+        for (int slot = 0; slot < 4; ++slot) {
+            EXPECT_EQ(frameShown(img, slot), order[slot] == chosen)
+                << "frame " << colourName(order[slot]) << " after choosing " << colourName(chosen);
+        }
+    }
+    EXPECT_EQ(w->beeps, 0);
+}
+
+TEST_F(MainWindowTest, ScoreLabelsFitTheFrame)
+{
+    startBoard(1);
+    const QRect zero = w->scoreLabelRect();
+    EXPECT_EQ(zero.topLeft(), QPoint(88, 16));
+    w->ShowScore("55");
+    const QRect full = w->scoreLabelRect();
+    EXPECT_EQ(full.topLeft(), QPoint(88, 16));
+    EXPECT_GT(full.width(), zero.width());
+    EXPECT_LE(full.right(), 110);
+    EXPECT_LE(full.bottom(), 38);
+
+    // Ink only where the two labels stand: "Score" from 48, the score from 88.
+    const QImage img = shot();
+    int scoreInk = 0;
+    int captionInk = 0;
+    for (int y = 9; y <= 39; ++y) {
+        for (int x = 41; x <= 111; ++x) {
+            const QColor c = img.pixelColor(QPoint(x, y) * qRound(img.devicePixelRatio()));
+            if (c == role(QPalette::Window)) continue;
+            const bool inCaption = x >= 48 && x < 88 && y >= 16 && y <= full.bottom() + 1;
+            const bool inScore = full.adjusted(0, 0, 1, 1).contains(x, y);
+            EXPECT_TRUE(inCaption || inScore) << "ink at " << x << "," << y;
+            (inScore ? scoreInk : captionInk) += 1;
+        }
+    }
+    EXPECT_GT(scoreInk, 0);
+    EXPECT_GT(captionInk, 0);
+}
+
+// ---- Clicks ----
+
+struct HitCase {
+    const char* what;
+    QPoint inner;
+    std::optional<Piece> hit;
+};
+
+TEST_F(MainWindowTest, BoardClicksReachTheTopmostPiece)
+{
+    const HitCase cases[] = {
+        {"strip pct1|pct2", {152, 8}, Piece::pct2},
+        {"just left of the strip", {151, 8}, Piece::pct1},
+        {"pct27a over pct26", {300, 130}, Piece::pct27a},
+        {"pct26 above the overlap", {300, 127}, Piece::pct26},
+        {"pct39a over pct22", {108, 170}, Piece::pct39a},
+        {"pct22 beside the overlap", {113, 170}, Piece::pct22},
+        {"pct50 over pctH2", {472, 288}, Piece::pct50},
+        {"pctF1, 9 pixels wide", {124, 130}, Piece::pctF1},
+        {"fixed region A", {8, 60}, Piece::pctA},
+        {"bottom row", {300, 297}, std::nullopt},
+        {"bottom row dot", {82, 297}, std::nullopt},
+        {"board edge", {-1, 100}, std::nullopt},
+        {"board edge, bottom", {200, 299}, std::nullopt},
+    };
+    for (const HitCase& c : cases) {
+        startBoard(1);
+        w->beeps = 0;
+        const Piece target = c.hit.value_or(Piece::pct1);
+        const bool playable = c.hit && !isFixed(*c.hit);
+        const std::optional<Colour> colour = playable ? allowedColour(target) : Colour::Red;
+        ASSERT_TRUE(colour.has_value()) << c.what;
+        clickPalette(*colour);
+        clickBoard(c.inner);
+        if (playable) {
+            EXPECT_EQ(colouredSpaces(), std::vector{spaceOf(target)}) << c.what;
+            EXPECT_EQ(state().scoreText, "1") << c.what;
+            EXPECT_EQ(w->beeps, 0) << c.what;
+        } else {
+            EXPECT_TRUE(colouredSpaces().empty()) << c.what;
+            EXPECT_EQ(state().scoreText, "0") << c.what;
+            EXPECT_EQ(w->beeps, c.hit ? 1 : 0) << c.what << ": a fixed piece beeps, a gap does not";
+        }
+    }
+}
+
+// Collects what a widget is asked to paint.
+class PaintRecorder : public QObject {
+public:
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+
+TEST_F(MainWindowTest, ColouringRepaintsJustTheSpaceAndRefusalsBeep)
+{
+    startBoard(1);
+    clickBoard({116, 100});  // no colour chosen yet
+    EXPECT_EQ(w->beeps, 1);
+    const std::optional<Colour> c = allowedColour(Piece::pct22);
+    ASSERT_TRUE(c.has_value());
+    clickPalette(*c);
+    QCoreApplication::processEvents();
+
+    PaintRecorder recorder;
+    w->boardWidget()->installEventFilter(&recorder);
+    clickBoard({113, 170});
+    QCoreApplication::processEvents();
+    w->boardWidget()->removeEventFilter(&recorder);
+    QRegion space;
+    for (Piece p : piecesOf(Space::pct22)) {
+        space += BoardWidget::pieceRect(p);
+    }
+    EXPECT_FALSE(recorder.painted.isEmpty());
+    EXPECT_TRUE((recorder.painted - space).isEmpty()) << "painted beyond the space";
+    EXPECT_EQ(boardAt({70, 264}), colourOf(*c)) << "pct40a, a piece of the same space";
+    EXPECT_EQ(state().scoreText, "1");
+    EXPECT_EQ(w->beeps, 1);
+
+    clickBoard({113, 170});  // already coloured
+    EXPECT_EQ(w->beeps, 2);
+}
+
+// ---- Board command and menus ----
+
+TEST_F(MainWindowTest, BoardCommandFromEitherViewStartsAFreshGame)
+{
+    startBoard(3);
+    EXPECT_TRUE(boardView());
+    EXPECT_EQ(checkedBoards(), std::vector{3});
+    EXPECT_EQ(w->pointerWhenBoardShown, Qt::WaitCursor);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+    colourSpaceAt({116, 100}, Piece::pct13);
+    clickPalette(Colour::Green);
+    startBoard(5);
+    EXPECT_TRUE(boardView());
+    EXPECT_EQ(checkedBoards(), std::vector{5});
+    EXPECT_TRUE(colouredSpaces().empty());
+    EXPECT_EQ(state().scoreText, "0");
+    EXPECT_EQ(state().currentColour, Colour::White);
+    EXPECT_EQ(boardAt({116, 100}), colourOf(Colour::White));
+    EXPECT_EQ(at({376, 30}), role(QPalette::Window)) << "the green frame is hidden";
+    EXPECT_EQ(boardAt({8, 60}), colourOf(regionColour(5, Space::A)));
+
+    startBoard(5);  // the board in play again keeps its check mark
+    EXPECT_EQ(checkedBoards(), std::vector{5});
+
+    w->answer = DialogOutcome::PlayAgain;
+    w->ShowWinDialog();
+    EXPECT_TRUE(titleView());
+    EXPECT_EQ(checkedBoards(), std::vector{5});
+    startBoard(2);
+    EXPECT_TRUE(boardView());
+    EXPECT_EQ(checkedBoards(), std::vector{2});
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(MainWindowTest, MenusHaveTheirCaptionsOrderAndCheckMarks)
+{
+    auto captions = [](const QList<QAction*>& actions) {
+        QStringList out;
+        for (QAction* a : actions) {
+            out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+            EXPECT_TRUE(a->shortcut().isEmpty()) << a->text().toStdString();
+            EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
+        }
+        return out;
+    };
+    const QList<QAction*> bar = w->menuBar()->actions();
+    ASSERT_EQ(captions(bar), (QStringList{"&Game", "&Help"}));
+    const QList<QAction*> game = bar[0]->menu()->actions();
+    ASSERT_EQ(captions(game), (QStringList{"&Board", "&Level", "-", "E&xit"}));
+    EXPECT_EQ(game[3], w->exitAction());
+    const QList<QAction*> boards = game[0]->menu()->actions();
+    EXPECT_EQ(captions(boards), (QStringList{"&1", "&2", "&3", "&4", "&5", "&6", "&7"}));
+    for (int n = 1; n <= kBoardCount; ++n) {
+        EXPECT_EQ(boards[n - 1], w->boardAction(n));
+        EXPECT_TRUE(boards[n - 1]->isCheckable());
+        EXPECT_FALSE(boards[n - 1]->isChecked());
+    }
+    const QList<QAction*> levels = game[1]->menu()->actions();
+    EXPECT_EQ(captions(levels), (QStringList{"&Normal", "&Advanced", "&Cheat"}));
+    const QList<QAction*> help = bar[1]->menu()->actions();
+    EXPECT_EQ(captions(help), (QStringList{"How to &Play"}));
+    EXPECT_EQ(help[0], w->helpAction());
+
+    // Choosing a level changes nothing yet: the mark stays on Normal, the game goes on.
+    startBoard(4);
+    const Colour c = colourSpaceAt({116, 100}, Piece::pct13);
+    for (Level level : {Level::Advanced, Level::Cheat, Level::Normal}) {
+        w->levelAction(level)->trigger();
+        EXPECT_TRUE(w->levelAction(Level::Normal)->isChecked());
+        EXPECT_FALSE(w->levelAction(Level::Advanced)->isChecked());
+        EXPECT_FALSE(w->levelAction(Level::Cheat)->isChecked());
+    }
+    EXPECT_EQ(state().colourOf(Piece::pct13), c);
+    EXPECT_EQ(state().currentColour, c);
+    EXPECT_EQ(checkedBoards(), std::vector{4});
+}
+
+// ---- Pointers ----
+
+struct PointerCase {
+    const char* what;
+    QPoint client;
+    enum Kind { Arrow, PaletteBrush, BoardBrush } kind;
+};
+
+TEST_F(MainWindowTest, PointerDependsOnThePlace)
+{
+    moveTo({300, 200});
+    EXPECT_EQ(pointerAt(*w, {300, 200}).shape(), Qt::ArrowCursor) << "title picture";
+    moveTo({192, 32});
+    EXPECT_EQ(pointerAt(*w, {192, 32}).shape(), Qt::ArrowCursor) << "title over a palette box";
+
+    startBoard(1);
+    colourSpaceAt({116, 100}, Piece::pct13);
+    const qreal ratio = w->devicePixelRatioF();
+    const QPoint paletteHot = paletteCursor(ratio).hotSpot();
+    const QPoint boardHot = boardCursor(ratio).hotSpot();
+    ASSERT_NE(paletteHot, boardHot);
+    const QPoint b = kBoardInner;
+    const PointerCase cases[] = {
+        {"red palette box", {192, 32}, PointerCase::PaletteBrush},
+        {"green palette box edge", {384, 16}, PointerCase::PaletteBrush},
+        {"board bottom row", b + QPoint(300, 297), PointerCase::BoardBrush},
+        {"white piece", b + QPoint(200, 100), PointerCase::Arrow},
+        {"board edge", b + QPoint(-2, 100), PointerCase::BoardBrush},
+        {"coloured piece", b + QPoint(116, 100), PointerCase::Arrow},
+        {"bottom row dot", b + QPoint(82, 297), PointerCase::BoardBrush},
+        {"fixed piece", b + QPoint(8, 60), PointerCase::Arrow},
+        {"score frame", {60, 20}, PointerCase::Arrow},
+        {"highlight frame place", {160, 30}, PointerCase::Arrow},
+        {"background", {620, 30}, PointerCase::Arrow},
+        {"below the board", {300, 368}, PointerCase::Arrow},
+    };
+    for (const PointerCase& c : cases) {
+        moveTo(c.client);
+        const QCursor shown = pointerAt(*w, c.client);
+        if (c.kind == PointerCase::Arrow) {
+            EXPECT_EQ(shown.shape(), Qt::ArrowCursor) << c.what;
+        } else {
+            EXPECT_EQ(shown.shape(), Qt::BitmapCursor) << c.what;
+            EXPECT_EQ(shown.hotSpot(), c.kind == PointerCase::PaletteBrush ? paletteHot : boardHot)
+                << c.what;
+        }
+    }
+}
+
+// ---- Help, exit and the dialogs ----
+
+TEST_F(MainWindowTest, HelpWindowIsOneFreeWindowBroughtBack)
+{
+    EXPECT_EQ(w->helpWindow(), nullptr);
+    w->helpAction()->trigger();
+    HelpWindow* help = w->helpWindow();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_TRUE(help->isWindow());
+    EXPECT_EQ(help->parentWidget(), nullptr);
+    help->close();
+    w->helpAction()->trigger();
+    EXPECT_EQ(w->helpWindow(), help);
+    EXPECT_TRUE(help->isVisible());
+
+    // Closing the main window through its frame leaves the help window open.
+    w->close();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_FALSE(w->isEnding());
+}
+
+TEST_F(MainWindowTest, ExitClosesEveryWindowAndSilencesTheRest)
+{
+    w->helpAction()->trigger();
+    ASSERT_TRUE(w->helpWindow()->isVisible());
+    startBoard(1);
+    w->exitAction()->trigger();
+    EXPECT_TRUE(w->isEnding());
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_FALSE(w->helpWindow()->isVisible());
+    w->ShowWinDialog();
+    w->ShowLoseDialog("3", "x");
+    EXPECT_EQ(w->dialogs, 0);
+}
+
+struct DialogCase {
+    const char* what;
+    bool win;
+    DialogOutcome answer;
+};
+
+TEST_F(MainWindowTest, DialogOutcomesLeadBackToTitleOrEndOrNothing)
+{
+    const DialogCase cases[] = {
+        {"win, play again", true, DialogOutcome::PlayAgain},
+        {"lose, play again", false, DialogOutcome::PlayAgain},
+        {"win, dismissed", true, DialogOutcome::Dismissed},
+        {"lose, dismissed", false, DialogOutcome::Dismissed},
+        {"lose, quit", false, DialogOutcome::Quit},
+        {"win, quit", true, DialogOutcome::Quit},
+    };
+    for (const DialogCase& c : cases) {
+        w = std::make_unique<ProbeWindow>();
+        w->show();
+        startBoard(2);
+        colourSpaceAt({116, 100}, Piece::pct13);
+        w->helpAction()->trigger();  // another window in front
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w->helpWindow()));
+        w->answer = c.answer;
+        if (c.win) {
+            w->ShowWinDialog();
+        } else {
+            w->ShowLoseDialog("1", "Better luck next time");
+            EXPECT_EQ(w->dialogScore, "1") << c.what;
+            EXPECT_EQ(w->dialogComment, "Better luck next time") << c.what;
+        }
+        EXPECT_EQ(w->dialogs, 1) << c.what;
+        EXPECT_EQ(checkedBoards(), std::vector{2}) << c.what;
+        switch (c.answer) {
+        case DialogOutcome::PlayAgain:
+            EXPECT_TRUE(titleView()) << c.what;
+            EXPECT_EQ(state().scoreText, "0") << c.what;
+            EXPECT_TRUE(colouredSpaces().empty()) << c.what;
+            EXPECT_TRUE(w->isVisible()) << c.what;
+            EXPECT_TRUE(QTest::qWaitForWindowActive(w.get())) << c.what << ": brought to the front";
+            break;
+        case DialogOutcome::Dismissed:
+            EXPECT_TRUE(boardView()) << c.what;
+            EXPECT_EQ(state().scoreText, "1") << c.what;
+            EXPECT_TRUE(w->isVisible()) << c.what;
+            break;
+        case DialogOutcome::Quit:
+            EXPECT_TRUE(w->isEnding()) << c.what;
+            EXPECT_FALSE(w->isVisible()) << c.what;
+            EXPECT_FALSE(w->helpWindow()->isVisible()) << c.what;
+            break;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace pigmora::ui

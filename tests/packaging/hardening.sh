@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# hardening.sh <cmake> <build dir> <config>: a Release build carries the hardening of a Debian
+# build: the installed game is a PIE with full RELRO, stack protector and fortified calls, every
+# other program of the build links the same way, and every source compiles with the flags.
+source "$(dirname "$0")/common.sh"
+need readelf binutils
+cmake=$1 build=$2 config=$3
+
+# linked_hardened <elf>: PIE, read-only relocations, bound at load time.
+linked_hardened() {
+  local dynamic
+  readelf -hW "$1" | grep -Eq 'Type:[[:space:]]+DYN' || fail "$1: not position independent (Type is not DYN)"
+  dynamic=$(readelf -dW "$1")
+  grep -Eq 'FLAGS_1\).*\bPIE\b' <<<"$dynamic" || fail "$1: FLAGS_1 lacks PIE"
+  grep -Eq '\(FLAGS\).*\bBIND_NOW\b|FLAGS_1\).*\bNOW\b' <<<"$dynamic" || fail "$1: not linked with -z now"
+  readelf -lW "$1" | grep -q GNU_RELRO || fail "$1: no GNU_RELRO segment"
+}
+
+stage_install "$cmake" "$build" "$config" "$scratch"
+game=$scratch/usr/bin/pigmora
+linked_hardened "$game"
+symbols=$(readelf --dyn-syms -W "$game")
+grep -q '__stack_chk_fail' <<<"$symbols" || fail "$game: no __stack_chk_fail, no stack protector"
+# Fortify turns only the calls whose buffer size the compiler knows into __*_chk ones; a program
+# without such calls has none, so -D_FORTIFY_SOURCE=2 is checked on the compile commands below.
+fortified=$(grep -Eo '__[a-z0-9_]+_chk\b' <<<"$symbols" | grep -vx '__stack_chk_fail' | sort -u |
+            tr '\n' ' ' || true)
+echo "fortified calls in $game: ${fortified:-none}"
+
+count=0
+while IFS= read -r -d '' file; do
+  [[ $(head -c 4 "$file") == $'\x7fELF' ]] || continue
+  linked_hardened "$file"
+  count=$((count + 1))
+done < <(find "$build" -path '*/CMakeFiles' -prune -o -type f -perm -u+x -print0)
+echo "OK: $game and $count programs of the build tree"
+
+# Every compile command of the build, so that no target escapes the flags.
+commands=$build/compile_commands.json
+[[ -f $commands ]] || fail "no $commands (CMAKE_EXPORT_COMPILE_COMMANDS)"
+flags=(-g -O2 -ffile-prefix-map= -fstack-protector-strong -Wformat -Werror=format-security
+       -D_FORTIFY_SOURCE=2)
+count=0
+while IFS= read -r line; do
+  for flag in "${flags[@]}"; do
+    [[ $line == *" $flag"* ]] || fail "compiled without $flag: $line"
+  done
+  count=$((count + 1))
+done < <(grep '"command":' "$commands")
+[[ $count -gt 0 ]] || fail "$commands lists no compile command"
+echo "OK: $count compile commands"

@@ -1,0 +1,271 @@
+#pragma once
+
+// Plays the real main window as a player does: mouse clicks delivered to its native window at
+// pixel positions of the client area, menu commands, and answers to the real end-of-game dialogs
+// given from outside once they are open. Records what the rules asked of the window, in order.
+
+#include "board_points.h"
+#include "end_dialogs.h"
+#include "help_window.h"
+#include "main_window.h"
+#include "solver.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace pigmora::drive {
+
+using ui::DialogOutcome;
+using ui::MainWindow;
+
+inline QPoint toQPoint(ClientPoint p) { return {p.x, p.y}; }
+
+inline const char* outcomeName(DialogOutcome outcome)
+{
+    switch (outcome) {
+    case DialogOutcome::PlayAgain: return "play again";
+    case DialogOutcome::Quit: return "quit";
+    case DialogOutcome::Dismissed: return "dismissed";
+    }
+    return "?";
+}
+
+// What a player sees of the two views.
+inline bool titleView(const MainWindow& w)
+{
+    return w.titleWidget()->isVisibleTo(&w) && !w.boardWidget()->isVisibleTo(&w);
+}
+inline bool boardView(const MainWindow& w)
+{
+    return !w.titleWidget()->isVisibleTo(&w) && w.boardWidget()->isVisibleTo(&w);
+}
+
+inline std::vector<int> checkedBoards(const MainWindow& w)
+{
+    std::vector<int> out;
+    for (int n = 1; n <= kBoardCount; ++n) {
+        if (w.boardAction(n)->isChecked()) out.push_back(n);
+    }
+    return out;
+}
+
+inline int topLevelHelpWindows()
+{
+    int n = 0;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (qobject_cast<ui::HelpWindow*>(top) != nullptr) ++n;
+    }
+    return n;
+}
+
+// The main window as its native window holds it on the screen: what the player sees, client
+// area only, one image pixel per logical pixel.
+inline QImage onScreen(const MainWindow& w)
+{
+    const QPixmap whole = w.screen()->grabWindow(w.winId());
+    const QRect client(w.centralWidget()->pos(), w.centralWidget()->size());
+    return whole.toImage().copy(client).convertToFormat(QImage::Format_RGB32);
+}
+
+inline QColor colourOf(Colour c)
+{
+    const Rgb v = rgb(c);
+    return {v.red, v.green, v.blue};
+}
+
+// Answers the next modal dialog from inside its event loop, once it is open and active. Nothing
+// is asserted in here: a failed check would leave the dialog open. A watchdog closes whatever is
+// still open, so a dialog that ignores its answer fails the test instead of hanging it.
+class ModalAnswer {
+public:
+    explicit ModalAnswer(std::function<void(QDialog&)> answer) : answer_(std::move(answer))
+    {
+        QObject::connect(&poll_, &QTimer::timeout, [this] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr || !dialog->isActiveWindow()) return;
+            poll_.stop();
+            answer_(*dialog);
+        });
+        poll_.start(1);
+        watchdog_.setSingleShot(true);
+        QObject::connect(&watchdog_, &QTimer::timeout, [] {
+            if (QWidget* open = QApplication::activeModalWidget()) open->close();
+        });
+        watchdog_.start(5000);
+    }
+
+private:
+    std::function<void(QDialog&)> answer_;
+    QTimer poll_;
+    QTimer watchdog_;
+};
+
+// Ways a player leaves an end-of-game dialog.
+namespace answers {
+
+inline QPushButton* button(QDialog& d, const char* name)
+{
+    return d.findChild<QPushButton*>(QLatin1String(name));
+}
+// A key as the keyboard gives it: to the focus widget, or to the dialog once nothing has focus.
+inline void press(QDialog& d, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus != nullptr ? focus : &d, key, modifiers);
+}
+inline void clickYes(QDialog& d) { QTest::mouseClick(button(d, "cmdYes"), Qt::LeftButton); }
+inline void clickNo(QDialog& d) { QTest::mouseClick(button(d, "cmdNo"), Qt::LeftButton); }
+// Mnemonic clicks land about 100 ms later, inside the dialog's own loop.
+inline void altY(QDialog& d) { press(d, Qt::Key_Y, Qt::AltModifier); }
+inline void altN(QDialog& d) { press(d, Qt::Key_N, Qt::AltModifier); }
+inline void space(QDialog& d) { press(d, Qt::Key_Space); }
+// A close by the window system, as a window manager's close command does it.
+inline void closeByWindowSystem(QDialog& d) { d.windowHandle()->close(); }
+
+}  // namespace answers
+
+// What an end-of-game dialog showed once it was open, and what stood behind it.
+struct DialogSeen {
+    QString caption;
+    QString finalScore;  // lblFinal, on the lose dialog
+    QString comment;     // lblComment, on the lose dialog
+    QString focus;
+    std::string scoreBehind;  // the game's score text meanwhile
+    QImage screen;            // the main window's client area on the screen meanwhile
+};
+
+// One thing the rules asked of the window, with what the player could see at that moment.
+struct Event {
+    std::string what;  // "beep", "win dialog", "lose dialog <score> <comment>", "... closed: <how>"
+    std::string score;
+    bool titleView = false;
+    bool dialogOpen = false;
+    bool ending = false;
+};
+
+// How the next end-of-game dialog is answered: the real dialog answered from outside (`act`
+// runs once it is open), or, without `act`, no dialog at all and `inPlace` given back instead.
+struct DialogAnswer {
+    std::function<void(QDialog&)> act;
+    DialogOutcome inPlace = DialogOutcome::PlayAgain;
+};
+
+class RecordingWindow : public MainWindow {
+public:
+    std::vector<Event> events;
+    std::vector<DialogSeen> seen;
+    std::function<DialogAnswer()> nextAnswer = [] { return DialogAnswer{answers::clickYes}; };
+    bool grabBehindDialogs = true;
+    // The frames as the rules last set them; index by Colour.
+    std::array<bool, kColourCount> frameShown{};
+
+    const GameState& state() const { return game().state(); }
+
+    std::vector<std::string> eventNames() const
+    {
+        std::vector<std::string> out;
+        for (const Event& e : events) out.push_back(e.what);
+        return out;
+    }
+    int beeps() const
+    {
+        int n = 0;
+        for (const Event& e : events) n += e.what == "beep" ? 1 : 0;
+        return n;
+    }
+
+    void SoundBeep() override
+    {
+        record("beep");
+        MainWindow::SoundBeep();
+    }
+    void SetHighlightVisible(Colour colour, bool visible) override
+    {
+        frameShown[static_cast<std::size_t>(colour)] = visible;
+        MainWindow::SetHighlightVisible(colour, visible);
+    }
+
+    // ---- playing ----
+
+    QPoint windowPoint(QPoint client) const { return client + centralWidget()->pos(); }
+    void clickAt(QPoint client)
+    {
+        QTest::mouseClick(windowHandle(), Qt::LeftButton, {}, windowPoint(client));
+    }
+    void clickPiece(Piece p) { clickAt(toQPoint(piecePoint(p))); }
+    void clickPalette(Colour c) { clickAt(toQPoint(paletteCentre(c))); }
+    void startBoard(int n) { boardAction(n)->trigger(); }
+
+    // Colours a space with the palette and one of its pieces (the `pick`-th, wrapping round).
+    void colourSpace(Space s, Colour c, std::size_t pick = 0)
+    {
+        if (state().currentColour != c) clickPalette(c);
+        const auto pieces = piecesOf(s);
+        clickPiece(pieces[pick % pieces.size()]);
+    }
+
+protected:
+    DialogOutcome runWinDialog(const std::function<void()>& onPlayAgain) override
+    {
+        record("win dialog");
+        return answer("win dialog", onPlayAgain,
+                      [&] { return MainWindow::runWinDialog(onPlayAgain); });
+    }
+    DialogOutcome runLoseDialog(const QString& finalScore, const QString& comment,
+                                const std::function<void()>& onPlayAgain) override
+    {
+        record("lose dialog " + finalScore.toStdString() + " " + comment.toStdString());
+        return answer("lose dialog", onPlayAgain,
+                      [&] { return MainWindow::runLoseDialog(finalScore, comment, onPlayAgain); });
+    }
+
+private:
+    void record(std::string what)
+    {
+        events.push_back({std::move(what), state().scoreText, titleView(*this),
+                          QApplication::activeModalWidget() != nullptr, isEnding()});
+    }
+
+    DialogOutcome answer(const char* which, const std::function<void()>& onPlayAgain,
+                         const std::function<DialogOutcome()>& openReal)
+    {
+        const DialogAnswer how = nextAnswer();
+        DialogOutcome outcome = how.inPlace;
+        if (how.act) {
+            ModalAnswer answering([this, act = how.act](QDialog& d) {
+                seen.push_back(look(d));
+                act(d);
+            });
+            outcome = openReal();
+        } else if (outcome == DialogOutcome::PlayAgain) {
+            onPlayAgain();
+        }
+        record(std::string(which) + " closed: " + outcomeName(outcome));
+        return outcome;
+    }
+
+    DialogSeen look(QDialog& d) const
+    {
+        DialogSeen s;
+        s.caption = d.windowTitle();
+        if (const auto* l = d.findChild<QLabel*>(QStringLiteral("lblFinal"))) s.finalScore = l->text();
+        if (const auto* l = d.findChild<QLabel*>(QStringLiteral("lblComment"))) s.comment = l->text();
+        if (const QWidget* f = QApplication::focusWidget()) s.focus = f->objectName();
+        s.scoreBehind = state().scoreText;
+        if (grabBehindDialogs) s.screen = onScreen(*this);
+        return s;
+    }
+};
+
+}  // namespace pigmora::drive

@@ -1,0 +1,65 @@
+#pragma once
+
+// The board area: the sunken box with the board picture and the 93 pieces, all drawn on one
+// surface in stack order. Clicks go through the board's hit test.
+
+#include "game.h"
+
+#include <QCursor>
+#include <QWidget>
+
+#include <optional>
+
+class QPainter;
+
+namespace pigmora::ui {
+
+// The toolkit's two-pixel sunken edge along the inside of `r`: the one edge used for the board
+// area, the sunken pieces, the palette boxes and the title picture. Whole logical pixels, so it
+// stays crisp at any device pixel ratio.
+void drawSunkenEdge(QPainter& painter, const QRect& r, const QPalette& palette);
+
+// A one-pixel outline along the inside of `r`.
+void drawOutline(QPainter& painter, const QRect& r, const QColor& colour);
+
+class BoardWidget : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kEdge = 2;
+    static constexpr int kWidth = 562;
+    static constexpr int kHeight = 302;
+
+    explicit BoardWidget(const GameState& state, QWidget* parent = nullptr);
+
+    // The inner area, where the board picture and the pieces are drawn, in widget coordinates.
+    static QRect innerRect() { return {kEdge, kEdge, kWidth - 2 * kEdge, kHeight - 2 * kEdge}; }
+    // A piece's whole rectangle in widget coordinates (it may reach past the inner area).
+    static QRect pieceRect(Piece piece);
+    // The topmost piece under a point in widget coordinates; none on the edge and between pieces.
+    static std::optional<Piece> pieceAt(QPoint widgetPos);
+
+    // Repaints just the pieces of one space.
+    void showSpace(Space space);
+
+    void setBrushCursor(const QCursor& cursor);
+
+signals:
+    void pieceClicked(pigmora::Piece piece);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+
+private:
+    void updatePointer(QPoint pos);
+
+    const GameState& state_;
+    QCursor brush_;
+    std::optional<bool> overPiece_;   // which pointer is set; unset until the mouse is seen
+    std::optional<Piece> pressed_;    // the piece a left press started on
+};
+
+}  // namespace pigmora::ui

@@ -1,0 +1,410 @@
+#include "main_window.h"
+
+#include "board_widget.h"
+#include "fonts.h"
+#include "help_window.h"
+#include "pictures.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWindow>
+
+#include <algorithm>
+#include <cstddef>
+#include <utility>
+
+namespace pigmora::ui {
+
+namespace {
+
+// Client-area pixels of the layout the game was made for.
+constexpr QSize kClientSize{644, 371};
+constexpr QPoint kClientOrigin{50, 47};  // on the screen
+
+constexpr QRect kTitleRect{32, 0, 544, 373};  // reaches 2 pixels below the client area
+constexpr QPoint kBoardPos{16, 64};
+constexpr QRect kScoreFrame{40, 8, 73, 33};
+constexpr QPoint kScoreCaptionPos{48, 16};
+constexpr QPoint kScorePos{88, 16};
+constexpr int kLabelLine = 13;
+constexpr QSize kPaletteBoxSize{49, 33};
+constexpr int kPaletteLeft = 168;
+constexpr int kPaletteTop = 16;
+constexpr int kPaletteStep = 72;
+constexpr int kFrameMargin = 8;  // between a highlight frame and its palette box
+
+// Left to right on the strip; also the index of a colour's box and frame.
+constexpr std::array kPaletteColours{Colour::Red, Colour::Blue, Colour::Yellow, Colour::Green};
+
+constexpr std::size_t paletteSlot(Colour c)
+{
+    for (std::size_t i = 0; i < kPaletteColours.size(); ++i) {
+        if (kPaletteColours[i] == c) return i;
+    }
+    return 0;
+}
+
+QRect paletteBoxRect(std::size_t slot)
+{
+    return {QPoint(kPaletteLeft + static_cast<int>(slot) * kPaletteStep, kPaletteTop), kPaletteBoxSize};
+}
+
+QRect highlightRect(std::size_t slot)
+{
+    return paletteBoxRect(slot).adjusted(-kFrameMargin, -kFrameMargin, kFrameMargin, kFrameMargin);
+}
+
+QColor toQColor(Colour c)
+{
+    const Rgb v = rgb(c);
+    return {v.red, v.green, v.blue};
+}
+
+QString fromView(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+// The window's own surface: the outlines and the labels of the game strip, beneath every box.
+class GameStrip : public QWidget {
+public:
+    explicit GameStrip(QWidget* parent) : QWidget(parent) { setFont(uiFont(TextSize::Normal)); }
+
+    void setFrameVisible(std::size_t slot, bool visible)
+    {
+        if (frames_[slot] == visible) return;
+        frames_[slot] = visible;
+        update(highlightRect(slot));
+    }
+    bool frameVisible(std::size_t slot) const { return frames_[slot]; }
+
+    void setScore(const QString& text)
+    {
+        if (score_ == text) return;
+        score_ = text;
+        update(kScoreFrame);
+    }
+
+    // Labels size themselves to their text, at least one 13-pixel line high: the layout's line.
+    QRect labelRect(QPoint at, const QString& text) const
+    {
+        const QFontMetrics metrics(font());
+        return {at, QSize(metrics.horizontalAdvance(text), std::max(kLabelLine, metrics.height()))};
+    }
+    QRect scoreRect() const { return labelRect(kScorePos, score_); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const QColor ink = palette().color(QPalette::WindowText);
+        // Back to front: shpRed, shpBlue, shpYellow, shpGreen, Label1, lblScore, Shape1.
+        for (std::size_t slot = 0; slot < frames_.size(); ++slot) {
+            if (frames_[slot]) drawOutline(painter, highlightRect(slot), ink);
+        }
+        painter.setPen(ink);
+        const QString caption = QStringLiteral("Score");
+        // On the bottom of the line, so a face with a shorter line keeps the layout's baseline.
+        painter.drawText(labelRect(kScoreCaptionPos, caption), Qt::AlignLeft | Qt::AlignBottom, caption);
+        painter.drawText(scoreRect(), Qt::AlignLeft | Qt::AlignBottom, score_);
+        drawOutline(painter, kScoreFrame, ink);
+    }
+
+private:
+    std::array<bool, 4> frames_{};
+    QString score_ = QStringLiteral("0");
+};
+
+// A palette box: the colour inside a sunken edge; a click chooses it.
+class PaletteBox : public QWidget {
+public:
+    PaletteBox(Colour colour, std::function<void()> onClick, QWidget* parent)
+        : QWidget(parent), colour_(colour), onClick_(std::move(onClick))
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), toQColor(colour_));
+        drawSunkenEdge(painter, rect(), palette());
+    }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton) pressed_ = true;
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() != Qt::LeftButton) return;
+        const bool click = pressed_ && rect().contains(event->position().toPoint());
+        pressed_ = false;
+        if (click) onClick_();
+    }
+
+private:
+    Colour colour_;
+    std::function<void()> onClick_;
+    bool pressed_ = false;
+};
+
+// pctTitle: the title picture inside a sunken edge. It takes no clicks, and covers what lies
+// beneath it.
+class TitleBox : public QWidget {
+public:
+    explicit TitleBox(QWidget* parent) : QWidget(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (picture_.isNull() || pictureRatio_ != devicePixelRatioF()) {
+            pictureRatio_ = devicePixelRatioF();
+            picture_ = titlePicture(pictureRatio_);
+        }
+        QPainter painter(this);
+        drawSunkenEdge(painter, rect(), palette());
+        painter.drawPixmap(QPoint(2, 2), picture_);
+    }
+
+private:
+    QPixmap picture_;
+    qreal pictureRatio_ = 0;
+};
+
+MainWindow::MainWindow() : game_(*this, *this)
+{
+    setObjectName(QStringLiteral("frmFourColor"));
+    setWindowTitle(QStringLiteral("Pigmora"));
+    setWindowIcon(pigmora::ui::windowIcon());
+    buildMenus();
+    buildClientArea();
+    refreshCursors();
+
+    // Without a window manager this puts the client area exactly there; with one, the position
+    // is honoured as asked for.
+    const int menuHeight = menuBar()->sizeHint().height();
+    setGeometry(kClientOrigin.x(), kClientOrigin.y() - menuHeight, kClientSize.width(),
+                kClientSize.height() + menuHeight);
+}
+
+MainWindow::~MainWindow()
+{
+    delete help_.data();
+}
+
+void MainWindow::buildMenus()
+{
+    QMenu* gameMenu = menuBar()->addMenu(QStringLiteral("&Game"));
+    QMenu* boardMenu = gameMenu->addMenu(QStringLiteral("&Board"));
+    for (int n = 1; n <= kBoardCount; ++n) {
+        QAction* entry = boardMenu->addAction(QStringLiteral("&%1").arg(n));
+        entry->setObjectName(QStringLiteral("mnuGame%1").arg(n));
+        entry->setCheckable(true);
+        // The board command writes all seven check marks itself.
+        connect(entry, &QAction::triggered, this, [this, n] { game_.StartBoard(n); });
+        boardActions_[static_cast<std::size_t>(n - 1)] = entry;
+    }
+
+    QMenu* levelMenu = gameMenu->addMenu(QStringLiteral("&Level"));
+    levelGroup_ = new QActionGroup(this);
+    levelGroup_->setExclusive(true);
+    const std::array<std::pair<Level, QString>, 3> levels{{
+        {Level::Normal, QStringLiteral("&Normal")},
+        {Level::Advanced, QStringLiteral("&Advanced")},
+        {Level::Cheat, QStringLiteral("&Cheat")},
+    }};
+    for (const auto& [level, caption] : levels) {
+        QAction* entry = levelMenu->addAction(caption);
+        entry->setCheckable(true);
+        levelGroup_->addAction(entry);
+        connect(entry, &QAction::triggered, this, [this, lv = level] {
+            // No level has rules yet, so the check mark stays on Normal.
+            levelActions_[0]->setChecked(true);
+            emit levelChosen(lv);
+        });
+        levelActions_[static_cast<std::size_t>(level)] = entry;
+    }
+    levelActions_[0]->setChecked(true);
+
+    gameMenu->addSeparator();
+    exit_ = gameMenu->addAction(QStringLiteral("E&xit"));
+    connect(exit_, &QAction::triggered, this, &MainWindow::endProgram);
+
+    QMenu* helpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
+    helpPlay_ = helpMenu->addAction(QStringLiteral("How to &Play"));
+    connect(helpPlay_, &QAction::triggered, this, &MainWindow::showHelp);
+}
+
+void MainWindow::buildClientArea()
+{
+    // Fixed positions and no layout: nothing moves when the window is resized. Siblings made
+    // later lie in front, so the boxes are made from the back: pctFColor, pctRed, pctBlue,
+    // pctYellow, pctGreen, pctTitle.
+    strip_ = new GameStrip(this);
+    strip_->setObjectName(QStringLiteral("surface"));
+    setCentralWidget(strip_);
+
+    board_ = new BoardWidget(game_.state(), strip_);
+    board_->setObjectName(QStringLiteral("pctFColor"));
+    board_->move(kBoardPos);
+    board_->hide();
+    connect(board_, &BoardWidget::pieceClicked, this, [this](Piece p) { game_.ClickPiece(p); });
+
+    for (std::size_t slot = 0; slot < kPaletteColours.size(); ++slot) {
+        const Colour colour = kPaletteColours[slot];
+        auto* box = new PaletteBox(colour, [this, colour] { game_.ClickPalette(colour); }, strip_);
+        box->setObjectName(QStringLiteral("pct%1").arg(QString::fromLatin1(colourName(colour))));
+        box->setGeometry(paletteBoxRect(slot));
+        palette_[slot] = box;
+    }
+
+    title_ = new TitleBox(strip_);
+    title_->setObjectName(QStringLiteral("pctTitle"));
+    title_->setGeometry(kTitleRect);
+}
+
+QWidget* MainWindow::titleWidget() const { return title_; }
+
+HelpWindow* MainWindow::helpWindow() const { return help_.data(); }
+
+QAction* MainWindow::boardAction(int boardNumber) const
+{
+    return isBoardNumber(boardNumber) ? boardActions_[static_cast<std::size_t>(boardNumber - 1)]
+                                      : nullptr;
+}
+
+QAction* MainWindow::levelAction(Level level) const
+{
+    return levelActions_[static_cast<std::size_t>(level)];
+}
+
+QRect MainWindow::scoreLabelRect() const { return strip_->scoreRect(); }
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!watchingScreen_ && windowHandle() != nullptr) {
+        watchingScreen_ = true;
+        // The brushes are drawn for the screen's pixel density.
+        connect(windowHandle(), &QWindow::screenChanged, this, [this] { refreshCursors(); });
+        refreshCursors();
+    }
+}
+
+void MainWindow::refreshCursors()
+{
+    const qreal ratio = devicePixelRatioF();
+    for (PaletteBox* box : palette_) {
+        box->setCursor(paletteCursor(ratio));
+    }
+    board_->setBrushCursor(boardCursor(ratio));
+}
+
+void MainWindow::endProgram()
+{
+    ending_ = true;
+    if (help_) {
+        help_->close();
+    }
+    QApplication::closeAllWindows();
+    QCoreApplication::quit();
+}
+
+void MainWindow::showHelp()
+{
+    if (!help_) {
+        // No parent: a window of its own that does not stay in front of this one.
+        help_ = new HelpWindow(nullptr);
+        help_->setWindowIcon(pigmora::ui::windowIcon());
+    }
+    help_->show();
+    help_->raise();
+    help_->activateWindow();
+}
+
+void MainWindow::SoundBeep()
+{
+    if (ending_) return;
+    QApplication::beep();
+}
+
+DialogOutcome MainWindow::runWinDialog(const std::function<void()>& onPlayAgain)
+{
+    return pigmora::ui::runWinDialog(this, onPlayAgain);
+}
+
+DialogOutcome MainWindow::runLoseDialog(const QString& finalScore, const QString& comment,
+                                        const std::function<void()>& onPlayAgain)
+{
+    return pigmora::ui::runLoseDialog(this, finalScore, comment, onPlayAgain);
+}
+
+void MainWindow::ShowWinDialog()
+{
+    if (ending_) return;
+    // The last space and "55" are on screen behind the dialog.
+    strip_->repaint();
+    afterDialog(runWinDialog([this] { game_.ReturnToTitle(); }));
+}
+
+void MainWindow::ShowLoseDialog(std::string_view finalScore, std::string_view comment)
+{
+    if (ending_) return;
+    strip_->repaint();
+    afterDialog(runLoseDialog(fromView(finalScore), fromView(comment),
+                              [this] { game_.ReturnToTitle(); }));
+}
+
+void MainWindow::afterDialog(DialogOutcome outcome)
+{
+    switch (outcome) {
+    case DialogOutcome::PlayAgain:
+        raise();
+        activateWindow();
+        break;
+    case DialogOutcome::Quit: endProgram(); break;
+    case DialogOutcome::Dismissed: break;
+    }
+}
+
+void MainWindow::SetHighlightVisible(Colour colour, bool visible)
+{
+    if (!isPlayingColour(colour)) return;
+    strip_->setFrameVisible(paletteSlot(colour), visible);
+}
+
+void MainWindow::SetBoardAreaVisible(bool visible) { board_->setVisible(visible); }
+
+void MainWindow::SetTitleVisible(bool visible) { title_->setVisible(visible); }
+
+void MainWindow::SetBoardChecked(int boardNumber, bool checked)
+{
+    if (QAction* entry = boardAction(boardNumber)) {
+        entry->setChecked(checked);
+    }
+}
+
+void MainWindow::SetBusyPointer(bool busy)
+{
+    if (busy == busy_) return;
+    busy_ = busy;
+    if (busy) {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    } else {
+        QGuiApplication::restoreOverrideCursor();
+    }
+}
+
+void MainWindow::ShowSpace(Space space) { board_->showSpace(space); }
+
+void MainWindow::ShowScore(std::string_view scoreText) { strip_->setScore(fromView(scoreText)); }
+
+void MainWindow::ShowAllPieces() { board_->update(); }
+
+}  // namespace pigmora::ui

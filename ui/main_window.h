@@ -1,0 +1,104 @@
+#pragma once
+
+// frmFourColor: the main window. It owns the one game, shows its state, turns clicks and menu
+// commands into the rules' operations and supplies the effects and window operations they call.
+
+#include "end_dialogs.h"
+#include "game.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <array>
+#include <functional>
+
+class QAction;
+class QActionGroup;
+
+namespace pigmora::ui {
+
+class BoardWidget;
+class HelpWindow;
+class PaletteBox;
+class GameStrip;
+class TitleBox;
+
+enum class Level { Normal, Advanced, Cheat };
+
+class MainWindow : public QMainWindow, public PlayEffects, public WindowOps {
+    Q_OBJECT
+public:
+    MainWindow();
+    ~MainWindow() override;
+
+    Game& game() { return game_; }
+    const Game& game() const { return game_; }
+
+    BoardWidget* boardWidget() const { return board_; }
+    QWidget* titleWidget() const;
+    // Game > Board > n, for n from 1 to 7.
+    QAction* boardAction(int boardNumber) const;
+    QAction* levelAction(Level level) const;
+    QAction* exitAction() const { return exit_; }
+    QAction* helpAction() const { return helpPlay_; }
+    // Null until How to Play is first chosen.
+    HelpWindow* helpWindow() const;
+    // Where lblScore stands with its current text, in client-area coordinates.
+    QRect scoreLabelRect() const;
+
+    // Game > Exit and the dialogs' refusing buttons: every window closes, the event loop ends and
+    // nothing the rules still ask for afterwards happens.
+    void endProgram();
+    bool isEnding() const { return ending_; }
+
+    // PlayEffects
+    void SoundBeep() override;
+    void ShowWinDialog() override;
+    void ShowLoseDialog(std::string_view finalScore, std::string_view comment) override;
+
+    // WindowOps
+    void SetHighlightVisible(Colour colour, bool visible) override;
+    void SetBoardAreaVisible(bool visible) override;
+    void SetTitleVisible(bool visible) override;
+    void SetBoardChecked(int boardNumber, bool checked) override;
+    void SetBusyPointer(bool busy) override;
+    void ShowSpace(Space space) override;
+    void ShowScore(std::string_view scoreText) override;
+    void ShowAllPieces() override;
+
+signals:
+    // A Level entry was chosen. No level has rules of its own yet.
+    void levelChosen(pigmora::ui::Level level);
+
+protected:
+    // The end-of-game dialogs; onPlayAgain runs inside them when the player accepts.
+    virtual DialogOutcome runWinDialog(const std::function<void()>& onPlayAgain);
+    virtual DialogOutcome runLoseDialog(const QString& finalScore, const QString& comment,
+                                        const std::function<void()>& onPlayAgain);
+
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildClientArea();
+    void afterDialog(DialogOutcome outcome);
+    void showHelp();
+    void refreshCursors();
+
+    Game game_;
+    GameStrip* strip_ = nullptr;
+    BoardWidget* board_ = nullptr;
+    TitleBox* title_ = nullptr;
+    std::array<PaletteBox*, 4> palette_{};
+    std::array<QAction*, kBoardCount> boardActions_{};
+    std::array<QAction*, 3> levelActions_{};
+    QActionGroup* levelGroup_ = nullptr;
+    QAction* exit_ = nullptr;
+    QAction* helpPlay_ = nullptr;
+    QPointer<HelpWindow> help_;
+    bool ending_ = false;
+    bool busy_ = false;
+    bool watchingScreen_ = false;
+};
+
+}  // namespace pigmora::ui
