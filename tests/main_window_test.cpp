@@ -592,18 +592,39 @@ TEST_F(MainWindowTest, MenusHaveTheirCaptionsOrderAndCheckMarks)
     EXPECT_EQ(captions(help), (QStringList{"How to &Play"}));
     EXPECT_EQ(help[0], w->helpAction());
 
-    // Choosing a level changes nothing yet: the mark stays on Normal, the game goes on.
+    EXPECT_TRUE(w->levelAction(Level::Normal)->isChecked());
+}
+
+TEST_F(MainWindowTest, ChoosingALevelRestartsTheGameInPlayAtThatLevel)
+{
+    auto checkedLevels = [&] {
+        std::vector<Level> out;
+        for (Level l : {Level::Normal, Level::Advanced, Level::Cheat}) {
+            if (w->levelAction(l)->isChecked()) out.push_back(l);
+        }
+        return out;
+    };
+    // In the title view only the check mark moves; the next board starts at that level.
+    w->levelAction(Level::Advanced)->trigger();
+    EXPECT_EQ(checkedLevels(), std::vector{Level::Advanced});
+    EXPECT_TRUE(w->titleWidget()->isVisibleTo(w.get()));
     startBoard(4);
+    EXPECT_EQ(w->game().level(), Level::Advanced);
+
+    // The checked entry again changes nothing.
     const Colour c = colourSpaceAt({116, 100}, Piece::pct13);
-    for (Level level : {Level::Advanced, Level::Cheat, Level::Normal}) {
-        w->levelAction(level)->trigger();
-        EXPECT_TRUE(w->levelAction(Level::Normal)->isChecked());
-        EXPECT_FALSE(w->levelAction(Level::Advanced)->isChecked());
-        EXPECT_FALSE(w->levelAction(Level::Cheat)->isChecked());
-    }
+    w->levelAction(Level::Advanced)->trigger();
     EXPECT_EQ(state().colourOf(Piece::pct13), c);
-    EXPECT_EQ(state().currentColour, c);
+
+    // Another level restarts the board whose entry is checked.
+    w->levelAction(Level::Cheat)->trigger();
+    EXPECT_EQ(checkedLevels(), std::vector{Level::Cheat});
+    EXPECT_EQ(w->game().level(), Level::Cheat);
+    EXPECT_EQ(state().colourOf(Piece::pct13), Colour::White);
+    EXPECT_EQ(state().currentColour, Colour::White);
+    EXPECT_EQ(state().scoreText, "0");
     EXPECT_EQ(checkedBoards(), std::vector{4});
+    for (Piece p : kFixedPieces) EXPECT_EQ(state().colourOf(p), regionColour(4, spaceOf(p)));
 }
 
 // ---- Pointers ----

@@ -207,7 +207,7 @@ void MainWindow::buildMenus()
         entry->setObjectName(QStringLiteral("mnuGame%1").arg(n));
         entry->setCheckable(true);
         // The board command writes all seven check marks itself.
-        connect(entry, &QAction::triggered, this, [this, n] { game_.StartBoard(n); });
+        connect(entry, &QAction::triggered, this, [this, n] { game_.StartBoard(n, level_); });
         boardActions_[static_cast<std::size_t>(n - 1)] = entry;
     }
 
@@ -223,11 +223,7 @@ void MainWindow::buildMenus()
         QAction* entry = levelMenu->addAction(caption);
         entry->setCheckable(true);
         levelGroup_->addAction(entry);
-        connect(entry, &QAction::triggered, this, [this, lv = level] {
-            // No level has rules yet, so the check mark stays on Normal.
-            levelActions_[0]->setChecked(true);
-            emit levelChosen(lv);
-        });
+        connect(entry, &QAction::triggered, this, [this, lv = level] { chooseLevel(lv); });
         levelActions_[static_cast<std::size_t>(level)] = entry;
     }
     levelActions_[0]->setChecked(true);
@@ -277,6 +273,21 @@ QAction* MainWindow::boardAction(int boardNumber) const
 {
     return isBoardNumber(boardNumber) ? boardActions_[static_cast<std::size_t>(boardNumber - 1)]
                                       : nullptr;
+}
+
+// A new level restarts the game in play on the same board; in the title view it waits for the
+// next board.
+void MainWindow::chooseLevel(Level level)
+{
+    if (level == level_) return;
+    level_ = level;
+    if (!board_->isVisibleTo(this)) return;
+    for (int n = 1; n <= kBoardCount; ++n) {
+        if (boardActions_[static_cast<std::size_t>(n - 1)]->isChecked()) {
+            game_.StartBoard(n, level_);
+            return;
+        }
+    }
 }
 
 QAction* MainWindow::levelAction(Level level) const

@@ -23,8 +23,6 @@ class PaletteBox;
 class GameStrip;
 class TitleBox;
 
-enum class Level { Normal, Advanced, Cheat };
-
 class MainWindow : public QMainWindow, public PlayEffects, public WindowOps {
     Q_OBJECT
 public:
@@ -66,10 +64,6 @@ public:
     void ShowScore(std::string_view scoreText) override;
     void ShowAllPieces() override;
 
-signals:
-    // A Level entry was chosen. No level has rules of its own yet.
-    void levelChosen(pigmora::ui::Level level);
-
 protected:
     // The end-of-game dialogs; onPlayAgain runs inside them when the player accepts.
     virtual DialogOutcome runWinDialog(const std::function<void()>& onPlayAgain);
@@ -84,6 +78,7 @@ private:
     void afterDialog(DialogOutcome outcome);
     void showHelp();
     void refreshCursors();
+    void chooseLevel(Level level);
 
     Game game_;
     GameStrip* strip_ = nullptr;
@@ -96,6 +91,7 @@ private:
     QAction* exit_ = nullptr;
     QAction* helpPlay_ = nullptr;
     QPointer<HelpWindow> help_;
+    Level level_ = Level::Normal;  // the checked Level entry; a game keeps the one it began with
     bool ending_ = false;
     bool busy_ = false;
     bool watchingScreen_ = false;
