@@ -49,8 +49,10 @@ SpaceColours randomPosition(int board, Rule rule, std::mt19937_64& rng)
             if (!fitting.empty()) moves.emplace_back(s, std::move(fitting));
         }
         if (moves.empty()) break;
-        const auto& [s, fitting] = moves[std::uniform_int_distribution<std::size_t>(0, moves.size() - 1)(rng)];
-        c[at(index(s))] = fitting[std::uniform_int_distribution<std::size_t>(0, fitting.size() - 1)(rng)];
+        const auto& [s, fitting] =
+            moves[std::uniform_int_distribution<std::size_t>(0, moves.size() - 1)(rng)];
+        c[at(index(s))] =
+            fitting[std::uniform_int_distribution<std::size_t>(0, fitting.size() - 1)(rng)];
     }
     return c;
 }
@@ -106,6 +108,7 @@ std::vector<int> cnf(const SpaceColours& c, Rule rule)
 bool cadicalCompletes(const std::vector<int>& lits)
 {
     CaDiCaL::Solver solver;
+    solver.set("quiet", 1);  // else it reports each clause found false while adding
     for (int lit : lits) solver.add(lit);
     return solver.solve() == 10;
 }
@@ -121,7 +124,9 @@ struct Figures {
 Figures figuresOf(std::vector<double> us)
 {
     std::sort(us.begin(), us.end());
-    const auto q = [&](double f) { return us[at(static_cast<int>(f * static_cast<double>(us.size() - 1)))]; };
+    const auto q = [&](double f) {
+        return us[at(static_cast<int>(f * static_cast<double>(us.size() - 1)))];
+    };
     return {q(0.5), q(0.99), q(0.999), us.back()};
 }
 
@@ -144,37 +149,58 @@ void printRow(const char* name, const Figures& f)
                 f.median, f.p99, f.p999, f.worst);
 }
 
+struct Timed {
+    std::vector<double> all;
+    std::vector<double> completable;
+    std::vector<double> blocked;
+
+    void add(double us, bool completes)
+    {
+        all.push_back(us);
+        (completes ? completable : blocked).push_back(us);
+    }
+};
+
+void printRows(const char* name, const Timed& t)
+{
+    printRow(name, figuresOf(t.all));
+    std::printf("    %-26s median %9.2f us   worst %9.2f us\n", "of which can be completed",
+                figuresOf(t.completable).median, figuresOf(t.completable).worst);
+    std::printf("    %-26s median %9.2f us   worst %9.2f us\n", "of which cannot",
+                figuresOf(t.blocked).median, figuresOf(t.blocked).worst);
+}
+
 // Returns the number of positions on which the two solvers disagree.
 long reportDecisionTimes(const std::vector<Positions>& all)
 {
     long disagreements = 0;
-    std::printf("Per-decision times, fastest of %d runs per position, seed %#llx\n", kRunsPerPosition,
-                static_cast<unsigned long long>(kSeed));
+    std::printf("Per-decision times, fastest of %d runs per position, seed %#llx\n",
+                kRunsPerPosition, static_cast<unsigned long long>(kSeed));
     for (const Positions& p : all) {
-        std::vector<double> ours;
-        long completable = 0;
+        std::vector<bool> completes;
+        Timed ours;
         for (const SpaceColours& c : p.colours) {
-            ours.push_back(fastestMicros([&] { return canComplete(c, p.rule); }));
-            completable += canComplete(c, p.rule) ? 1 : 0;
+            completes.push_back(canComplete(c, p.rule));
+            ours.add(fastestMicros([&] { return canComplete(c, p.rule); }), completes.back());
         }
-        const Figures mine = figuresOf(ours);
-        std::printf("%s: %zu positions, %ld can be completed\n", ruleName(p.rule), p.colours.size(),
-                    completable);
-        printRow("canComplete", mine);
+        const Figures mine = figuresOf(ours.all);
+        std::printf("%s: %zu positions, %zu can be completed\n", ruleName(p.rule), p.colours.size(),
+                    ours.completable.size());
+        printRows("canComplete", ours);
 #ifdef PIGMORA_HAVE_CADICAL
-        std::vector<double> total;
-        std::vector<double> solveOnly;
-        for (const SpaceColours& c : p.colours) {
-            const bool expected = canComplete(c, p.rule);
-            total.push_back(fastestMicros([&] { return cadicalCompletes(cnf(c, p.rule)); }));
+        Timed total;
+        Timed solveOnly;
+        for (std::size_t k = 0; k < p.colours.size(); ++k) {
+            const SpaceColours& c = p.colours[k];
+            total.add(fastestMicros([&] { return cadicalCompletes(cnf(c, p.rule)); }),
+                      completes[k]);
             const std::vector<int> lits = cnf(c, p.rule);
-            solveOnly.push_back(fastestMicros([&] { return cadicalCompletes(lits); }));
-            disagreements += cadicalCompletes(lits) != expected ? 1 : 0;
+            solveOnly.add(fastestMicros([&] { return cadicalCompletes(lits); }), completes[k]);
+            disagreements += cadicalCompletes(lits) != completes[k] ? 1 : 0;
         }
-        const Figures sat = figuresOf(total);
-        const Figures satSolve = figuresOf(solveOnly);
-        printRow("CaDiCaL, encode and solve", sat);
-        printRow("CaDiCaL, solve only", satSolve);
+        const Figures sat = figuresOf(total.all);
+        printRows("CaDiCaL, encode and solve", total);
+        printRows("CaDiCaL, solve only", solveOnly);
         std::printf("  CaDiCaL (encode and solve) / canComplete: median %.1fx, worst %.1fx\n",
                     sat.median / mine.median, sat.worst / mine.worst);
 #endif

@@ -23,10 +23,14 @@ const Partners& partnersFor(Rule rule)
     return rule == Rule::Edge ? detail::kEdgePartners : detail::kEdgeAndDiagonalPartners;
 }
 
-// Every set of three or four playable spaces that are all partners of each other.
+// Every set of three or four playable spaces that are all partners of each other, and per space
+// the cliques that hold it (bit k of word k / 64 for clique k).
 struct Cliques {
-    std::array<SpaceMask, 128> masks{};
+    static constexpr int kCapacity = 128;
+    using Set = std::array<std::uint64_t, kCapacity / 64>;
+    std::array<SpaceMask, kCapacity> masks{};
     int count = 0;
+    std::array<Set, kSpaceCount> holding{};
 };
 
 constexpr Cliques cliquesOf(const Partners& partners)
@@ -48,11 +52,18 @@ constexpr Cliques cliquesOf(const Partners& partners)
             }
         }
     }
+    for (int k = 0; k < out.count; ++k) {
+        for (SpaceMask m = out.masks[at(k)]; m != 0; m &= m - 1) {
+            out.holding[at(std::countr_zero(m))][at(k / 64)] |= std::uint64_t{1} << (k % 64);
+        }
+    }
     return out;
 }
 
 constexpr Cliques kEdgeCliques = cliquesOf(detail::kEdgePartners);
 constexpr Cliques kEdgeAndDiagonalCliques = cliquesOf(detail::kEdgeAndDiagonalPartners);
+static_assert(kEdgeCliques.count <= Cliques::kCapacity &&
+              kEdgeAndDiagonalCliques.count <= Cliques::kCapacity);
 
 const Cliques& cliquesFor(Rule rule)
 {
@@ -131,7 +142,7 @@ public:
     bool fill(SpaceMask white, const Forbidden& f, int skips)
     {
         SpaceMask conflict = 0;
-        return fill(white, f, skips, {}, conflict);
+        return fill(white, white, f, skips, {}, conflict);
     }
 
 private:
@@ -143,7 +154,9 @@ private:
     };
 
     // On failure `conflict` holds the coloured or skipped spaces of the path that caused it.
-    bool fill(SpaceMask white, const Forbidden& f, int skips, Path path, SpaceMask& conflict)
+    // `touched`: the white spaces whose colours left may have changed since the last check.
+    bool fill(SpaceMask white, SpaceMask touched, const Forbidden& f, int skips, Path path,
+              SpaceMask& conflict)
     {
         const SpaceMask dead = deadSpaces(white, f);
         if (dead != 0) {
@@ -156,9 +169,10 @@ private:
             }
             path.spentSkips |= causeOfDeath(dead, path.coloured, false);
             white &= ~dead;
+            if (!noSkipLeft && skips == 0) touched = white;  // cliques were not checked above
         }
         if (skips == 0) {
-            const SpaceMask crowded = crowdedClique(white, f);
+            const SpaceMask crowded = crowdedClique(white, touched, f);
             if (crowded != 0) {
                 conflict = path.spentSkips | causeOfDeath(crowded, path.coloured, false);
                 return false;
@@ -208,13 +222,19 @@ private:
             Forbidden next = f;
             next[at(slot)] |= partners_[at(s)];
             if (out_ != nullptr) (*out_)[at(s)] = slotColour(slot);
-            if (fill(rest, next, skips, {path.coloured | self, path.spentSkips}, child)) return true;
+            if (fill(rest, partners_[at(s)] & rest, next, skips,
+                     {path.coloured | self, path.spentSkips}, child)) {
+                return true;
+            }
             if ((child & self) == 0) return jumpBack(s, child, conflict);
             cause |= child;
         }
         if (skips > 0) {
             if (out_ != nullptr) (*out_)[at(s)] = Colour::White;
-            if (fill(rest, f, skips - 1, {path.coloured, path.spentSkips | self}, child)) return true;
+            // With no skip left the next node must check every clique again.
+            if (fill(rest, rest, f, skips - 1, {path.coloured, path.spentSkips | self}, child)) {
+                return true;
+            }
             if ((child & self) == 0) return jumpBack(s, child, conflict);
             cause |= child;
         }
@@ -229,16 +249,25 @@ private:
         return false;
     }
 
-    // The white part of a clique that has fewer colours left among its spaces than spaces: they
-    // cannot all be coloured.
-    SpaceMask crowdedClique(SpaceMask white, const Forbidden& f) const
+    // The white part of a clique, among those holding a touched space, that has fewer colours
+    // left among its spaces than spaces: they cannot all be coloured. A clique losing a space
+    // without a colour given never becomes crowded, so only touched ones need a look.
+    SpaceMask crowdedClique(SpaceMask white, SpaceMask touched, const Forbidden& f) const
     {
-        for (int k = 0; k < cliques_.count; ++k) {
-            const SpaceMask w = cliques_.masks[at(k)] & white;
-            if ((w & (w - 1)) == 0) continue;  // one space or none: the dead check covers it
-            const int left = ((w & ~f[0]) != 0 ? 1 : 0) + ((w & ~f[1]) != 0 ? 1 : 0) +
-                             ((w & ~f[2]) != 0 ? 1 : 0) + ((w & ~f[3]) != 0 ? 1 : 0);
-            if (left < std::popcount(w)) return w;
+        Cliques::Set toCheck{};
+        for (SpaceMask m = touched; m != 0; m &= m - 1) {
+            const Cliques::Set& holding = cliques_.holding[at(std::countr_zero(m))];
+            for (std::size_t w = 0; w < toCheck.size(); ++w) toCheck[w] |= holding[w];
+        }
+        for (std::size_t word = 0; word < toCheck.size(); ++word) {
+            for (std::uint64_t m = toCheck[word]; m != 0; m &= m - 1) {
+                const int k = static_cast<int>(word * 64) + std::countr_zero(m);
+                const SpaceMask w = cliques_.masks[at(k)] & white;
+                if ((w & (w - 1)) == 0) continue;  // one space or none: the dead check covers it
+                const int left = ((w & ~f[0]) != 0 ? 1 : 0) + ((w & ~f[1]) != 0 ? 1 : 0) +
+                                 ((w & ~f[2]) != 0 ? 1 : 0) + ((w & ~f[3]) != 0 ? 1 : 0);
+                if (left < std::popcount(w)) return w;
+            }
         }
         return 0;
     }

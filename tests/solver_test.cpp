@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <optional>
 #include <random>
 #include <utility>
 #include <vector>
@@ -101,7 +104,8 @@ SpaceColours randomPlay(int board, Rule rule, int clicks, std::mt19937& rng)
             }
         }
         if (moves.empty()) break;
-        const auto [s, col] = moves[std::uniform_int_distribution<std::size_t>(0, moves.size() - 1)(rng)];
+        const auto [s, col] =
+            moves[std::uniform_int_distribution<std::size_t>(0, moves.size() - 1)(rng)];
         c[at(s)] = col;
     }
     return c;
@@ -121,8 +125,9 @@ void referenceSearch(SpaceColours& c, const std::vector<Space>& whites, std::siz
 {
     if (k == whites.size()) {
         r.best = std::max(r.best, score(c));
-        r.completes = r.completes ||
-                      std::ranges::none_of(whites, [&](Space s) { return c[at(s)] == Colour::White; });
+        r.completes = r.completes || std::ranges::none_of(whites, [&](Space s) {
+                          return c[at(s)] == Colour::White;
+                      });
         return;
     }
     for (Colour col : {Colour::White, Colour::Red, Colour::Blue, Colour::Yellow, Colour::Green}) {
@@ -223,8 +228,13 @@ TEST(SolverBoards, BestReachableScorePerBoardAndRule)
         bool diagonalCompletes;
     };
     const std::array<Expected, kBoardCount> expected{{
-        {55, 54, false}, {55, 54, false}, {55, 55, true}, {55, 55, true},
-        {55, 54, false}, {55, 55, true},  {55, 54, false},
+        {55, 54, false},  // board 1
+        {55, 54, false},  // 2
+        {55, 55, true},   // 3
+        {55, 55, true},   // 4
+        {55, 54, false},  // 5
+        {55, 55, true},   // 6
+        {55, 54, false},  // 7
     }};
     for (int board = 1; board <= kBoardCount; ++board) {
         SCOPED_TRACE(board);
@@ -269,7 +279,8 @@ TEST(SolverPositions, BlockedAndIllegalPositions)
         {"blocked, diagonal", blocked, Rule::EdgeAndDiagonal, false, 54},
         {"same colour on neighbours", sameEdge, Rule::Edge, false, -1},
         {"same colour on diagonal partners, edge", sameDiagonal, Rule::Edge, true, 55},
-        {"same colour on diagonal partners, diagonal", sameDiagonal, Rule::EdgeAndDiagonal, false, -1},
+        {"same colour on diagonal partners, diagonal", sameDiagonal, Rule::EdgeAndDiagonal, false,
+         -1},
     }};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -308,10 +319,12 @@ TEST(SolverPositions, AgreesWithBacktrackingOnSmallPositions)
         SpaceColours c = *full;
 
         // The patch: a random space and the playable spaces nearest it.
-        std::vector<Space> patch{spaceAtIndex(std::uniform_int_distribution<int>(0, kPlayableSpaceCount - 1)(rng))};
+        std::vector<Space> patch{
+            spaceAtIndex(std::uniform_int_distribution<int>(0, kPlayableSpaceCount - 1)(rng))};
         for (std::size_t k = 0; k < patch.size() && patch.size() < kPatch; ++k) {
             for (Space t : partners[at(patch[k])]) {
-                if (isPlayable(t) && patch.size() < kPatch && std::ranges::find(patch, t) == patch.end()) {
+                if (isPlayable(t) && patch.size() < kPatch &&
+                    std::ranges::find(patch, t) == patch.end()) {
                     patch.push_back(t);
                 }
             }
@@ -319,8 +332,10 @@ TEST(SolverPositions, AgreesWithBacktrackingOnSmallPositions)
         for (Space s : patch) c[at(s)] = Colour::White;
         std::ranges::shuffle(patch, rng);
         for (Space s : patch) {
-            const Colour col = kPlayingColours[std::uniform_int_distribution<std::size_t>(0, 3)(rng)];
-            if (std::bernoulli_distribution(0.4)(rng) && fits(c, col, partners[at(s)])) c[at(s)] = col;
+            const Colour col =
+                kPlayingColours[std::uniform_int_distribution<std::size_t>(0, 3)(rng)];
+            if (std::bernoulli_distribution(0.4)(rng) && fits(c, col, partners[at(s)]))
+                c[at(s)] = col;
         }
 
         const Reference ref = reference(c, rule);
@@ -334,7 +349,6 @@ TEST(SolverPositions, AgreesWithBacktrackingOnSmallPositions)
         (ref.completes ? completeCases : blockedCases) += 1;
     }
     // Both answers must occur often enough for the comparison to mean something.
-    std::printf("blocked %d complete %d\n", blockedCases, completeCases);
     EXPECT_GT(blockedCases, 30);
     EXPECT_GT(completeCases, 30);
 }

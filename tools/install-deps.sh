@@ -6,7 +6,7 @@ packages=(
   cmake make g++ pkg-config
   qt6-base-dev libgl-dev
   fonts-liberation
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libcadical-dev
   xvfb xauth xdotool imagemagick x11-utils
   desktop-file-utils appstream dpkg-dev lintian file binutils
 )
