@@ -47,9 +47,15 @@ struct ClientRect {
     }
 };
 
-constexpr ClientRect paletteBox(Colour c) { return {168 + 72 * paletteSlot(c), 16, 49, 33}; }
+constexpr ClientRect paletteBox(Colour c)
+{
+    return {168 + 72 * paletteSlot(c), 16, 49, 33};
+}
 // The highlight frame, eight pixels round its box.
-constexpr ClientRect highlightFrame(Colour c) { return {160 + 72 * paletteSlot(c), 8, 65, 49}; }
+constexpr ClientRect highlightFrame(Colour c)
+{
+    return {160 + 72 * paletteSlot(c), 8, 65, 49};
+}
 
 constexpr ClientPoint paletteCentre(Colour c)
 {
@@ -74,7 +80,8 @@ inline std::array<ClientPoint, kPieceCount> findPiecePoints()
     std::vector<int> hit(static_cast<std::size_t>(w * h), -1);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            if (const auto p = pieceAtPixel(x, y)) hit[static_cast<std::size_t>(y * w + x)] = index(*p);
+            if (const auto p = pieceAtPixel(x, y))
+                hit[static_cast<std::size_t>(y * w + x)] = index(*p);
         }
     }
     const auto at = [&](int x, int y) {
@@ -85,8 +92,8 @@ inline std::array<ClientPoint, kPieceCount> findPiecePoints()
         for (; k < 5; ++k) {
             const int r = k + 1;
             for (int i = -r; i <= r; ++i) {
-                if (at(x + i, y - r) != piece || at(x + i, y + r) != piece || at(x - r, y + i) != piece ||
-                    at(x + r, y + i) != piece) {
+                if (at(x + i, y - r) != piece || at(x + i, y + r) != piece ||
+                    at(x - r, y + i) != piece || at(x + r, y + i) != piece) {
                     return k;
                 }
             }
@@ -109,11 +116,13 @@ inline std::array<ClientPoint, kPieceCount> findPiecePoints()
             for (int x = left; x < right; ++x) {
                 if (at(x, y) != piece) continue;
                 const int m = margin(x, y, piece);
-                const int d = (2 * x + 1 - cx2) * (2 * x + 1 - cx2) + (2 * y + 1 - cy2) * (2 * y + 1 - cy2);
+                const int d =
+                    (2 * x + 1 - cx2) * (2 * x + 1 - cx2) + (2 * y + 1 - cy2) * (2 * y + 1 - cy2);
                 if (m > bestMargin || (m == bestMargin && d < bestDistance)) {
                     bestMargin = m;
                     bestDistance = d;
-                    points[static_cast<std::size_t>(piece)] = {kBoardInner.x + x, kBoardInner.y + y};
+                    points[static_cast<std::size_t>(piece)] = {kBoardInner.x + x,
+                                                               kBoardInner.y + y};
                 }
             }
         }

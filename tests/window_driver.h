@@ -5,6 +5,7 @@
 // given from outside once they are open. Records what the rules asked of the window, in order.
 
 #include "board_points.h"
+#include "board_widget.h"
 #include "end_dialogs.h"
 #include "help_window.h"
 #include "main_window.h"
@@ -13,12 +14,14 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 
+#include <array>
 #include <functional>
 #include <string>
 #include <utility>
@@ -29,14 +32,17 @@ namespace pigmora::drive {
 using ui::DialogOutcome;
 using ui::MainWindow;
 
-inline QPoint toQPoint(ClientPoint p) { return {p.x, p.y}; }
+inline QPoint toQPoint(ClientPoint p)
+{
+    return {p.x, p.y};
+}
 
 inline const char* outcomeName(DialogOutcome outcome)
 {
     switch (outcome) {
-    case DialogOutcome::PlayAgain: return "play again";
-    case DialogOutcome::Quit: return "quit";
-    case DialogOutcome::Dismissed: return "dismissed";
+        case DialogOutcome::PlayAgain: return "play again";
+        case DialogOutcome::Quit: return "quit";
+        case DialogOutcome::Dismissed: return "dismissed";
     }
     return "?";
 }
@@ -69,8 +75,8 @@ inline int topLevelHelpWindows()
     return n;
 }
 
-// The main window as its native window holds it on the screen: what the player sees, client
-// area only, one image pixel per logical pixel.
+// The main window's client area as its native window holds it on the screen: what the player
+// sees, rather than a fresh rendering of the widgets.
 inline QImage onScreen(const MainWindow& w)
 {
     const QPixmap whole = w.screen()->grabWindow(w.winId());
@@ -82,6 +88,36 @@ inline QColor colourOf(Colour c)
 {
     const Rgb v = rgb(c);
     return {v.red, v.green, v.blue};
+}
+
+// The score label's place, inside the score frame and right of "Score".
+inline constexpr QRect kScoreArea{88, 16, 24, 20};
+
+// The ink of a text in an image: the smallest rectangle holding every pixel unlike the corner.
+inline QImage ink(const QImage& image)
+{
+    const QRgb paper = image.pixel(0, 0);
+    QRect box;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != paper) box |= QRect(x, y, 1, 1);
+        }
+    }
+    return image.copy(box);
+}
+
+// A text as the window's strip draws it, in its font and colours.
+inline QImage drawnText(const MainWindow& w, QSize size, const QString& text)
+{
+    const QPalette& pal = w.centralWidget()->palette();
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(pal.color(QPalette::Window));
+    QPainter painter(&image);
+    painter.setFont(w.centralWidget()->font());
+    painter.setPen(pal.color(QPalette::WindowText));
+    painter.drawText(QRect(QPoint(0, 0), size), Qt::AlignLeft | Qt::AlignVCenter, text);
+    painter.end();
+    return image;
 }
 
 // Answers the next modal dialog from inside its event loop, once it is open and active. Nothing
@@ -124,14 +160,32 @@ inline void press(QDialog& d, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt:
     QWidget* focus = QApplication::focusWidget();
     QTest::keyClick(focus != nullptr ? focus : &d, key, modifiers);
 }
-inline void clickYes(QDialog& d) { QTest::mouseClick(button(d, "cmdYes"), Qt::LeftButton); }
-inline void clickNo(QDialog& d) { QTest::mouseClick(button(d, "cmdNo"), Qt::LeftButton); }
+inline void clickYes(QDialog& d)
+{
+    QTest::mouseClick(button(d, "cmdYes"), Qt::LeftButton);
+}
+inline void clickNo(QDialog& d)
+{
+    QTest::mouseClick(button(d, "cmdNo"), Qt::LeftButton);
+}
 // Mnemonic clicks land about 100 ms later, inside the dialog's own loop.
-inline void altY(QDialog& d) { press(d, Qt::Key_Y, Qt::AltModifier); }
-inline void altN(QDialog& d) { press(d, Qt::Key_N, Qt::AltModifier); }
-inline void space(QDialog& d) { press(d, Qt::Key_Space); }
+inline void altY(QDialog& d)
+{
+    press(d, Qt::Key_Y, Qt::AltModifier);
+}
+inline void altN(QDialog& d)
+{
+    press(d, Qt::Key_N, Qt::AltModifier);
+}
+inline void space(QDialog& d)
+{
+    press(d, Qt::Key_Space);
+}
 // A close by the window system, as a window manager's close command does it.
-inline void closeByWindowSystem(QDialog& d) { d.windowHandle()->close(); }
+inline void closeByWindowSystem(QDialog& d)
+{
+    d.windowHandle()->close();
+}
 
 }  // namespace answers
 
@@ -259,8 +313,10 @@ private:
     {
         DialogSeen s;
         s.caption = d.windowTitle();
-        if (const auto* l = d.findChild<QLabel*>(QStringLiteral("lblFinal"))) s.finalScore = l->text();
-        if (const auto* l = d.findChild<QLabel*>(QStringLiteral("lblComment"))) s.comment = l->text();
+        if (const auto* l = d.findChild<QLabel*>(QStringLiteral("lblFinal")))
+            s.finalScore = l->text();
+        if (const auto* l = d.findChild<QLabel*>(QStringLiteral("lblComment")))
+            s.comment = l->text();
         if (const QWidget* f = QApplication::focusWidget()) s.focus = f->objectName();
         s.scoreBehind = state().scoreText;
         if (grabBehindDialogs) s.screen = onScreen(*this);

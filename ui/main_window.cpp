@@ -1,10 +1,12 @@
 #include "main_window.h"
 
+#include "board_accessible.h"
 #include "board_widget.h"
 #include "fonts.h"
 #include "help_window.h"
 #include "pictures.h"
 
+#include <QAbstractButton>
 #include <QActionGroup>
 #include <QApplication>
 #include <QMenuBar>
@@ -73,7 +75,13 @@ QString fromView(std::string_view text)
 // The window's own surface: the outlines and the labels of the game strip, beneath every box.
 class GameStrip : public QWidget {
 public:
-    explicit GameStrip(QWidget* parent) : QWidget(parent) { setFont(uiFont(TextSize::Normal)); }
+    explicit GameStrip(QWidget* parent) : QWidget(parent)
+    {
+        setFont(uiFont(TextSize::Normal));
+        scoreLabel_ = new AccessibleLabel(QStringLiteral("Score"), this);
+        scoreLabel_->setObjectName(QStringLiteral("lblScore"));
+        showScoreLabel();
+    }
 
     void setFrameVisible(std::size_t slot, bool visible)
     {
@@ -88,6 +96,7 @@ public:
         if (score_ == text) return;
         score_ = text;
         update(kScoreFrame);
+        showScoreLabel();
     }
 
     // Labels size themselves to their text, at least one 13-pixel line high: the layout's line.
@@ -116,17 +125,31 @@ protected:
     }
 
 private:
+    // The score as assistive tools read it, where it is painted.
+    void showScoreLabel()
+    {
+        scoreLabel_->setText(score_);
+        scoreLabel_->setGeometry(scoreRect());
+    }
+
     std::array<bool, 4> frames_{};
     QString score_ = QStringLiteral("0");
+    AccessibleLabel* scoreLabel_ = nullptr;
 };
 
-// A palette box: the colour inside a sunken edge; a click chooses it.
-class PaletteBox : public QWidget {
+// A palette box: the colour inside a sunken edge; a click chooses it. A button, pressed and
+// released on it, so that assistive tools can name and press it as well.
+class PaletteBox : public QAbstractButton {
 public:
     PaletteBox(Colour colour, std::function<void()> onClick, QWidget* parent)
-        : QWidget(parent), colour_(colour), onClick_(std::move(onClick))
+        : QAbstractButton(parent), colour_(colour)
     {
         setAttribute(Qt::WA_OpaquePaintEvent);
+        setFocusPolicy(Qt::NoFocus);  // the pointer's, as ever; no keyboard focus
+        const QString name = QString::fromLatin1(colourName(colour));
+        setAccessibleName(name);
+        setAccessibleDescription(QStringLiteral("Choose %1").arg(name.toLower()));
+        connect(this, &QAbstractButton::clicked, this, std::move(onClick));
     }
 
 protected:
@@ -136,38 +159,32 @@ protected:
         painter.fillRect(rect(), toQColor(colour_));
         drawSunkenEdge(painter, rect(), palette());
     }
-    void mousePressEvent(QMouseEvent* event) override
-    {
-        if (event->button() == Qt::LeftButton) pressed_ = true;
-    }
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (event->button() != Qt::LeftButton) return;
-        const bool click = pressed_ && rect().contains(event->position().toPoint());
-        pressed_ = false;
-        if (click) onClick_();
-    }
 
 private:
     Colour colour_;
-    std::function<void()> onClick_;
-    bool pressed_ = false;
 };
 
 // pctTitle: the title picture inside a sunken edge. It takes no clicks, and covers what lies
 // beneath it.
 class TitleBox : public QWidget {
 public:
-    explicit TitleBox(QWidget* parent) : QWidget(parent) {}
+    explicit TitleBox(QWidget* parent) : QWidget(parent)
+    {
+        setAccessibleName(QStringLiteral("Pigmora"));
+        setAccessibleDescription(QStringLiteral("Select a game board from the Game menu"));
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        if (picture_.isNull() || pictureRatio_ != devicePixelRatioF()) {
-            pictureRatio_ = devicePixelRatioF();
+        QPainter painter(this);
+        // Drawn for the surface painted on, which a grab or a rendering may give another density
+        // than the screen's.
+        const qreal ratio = paintedRatio(painter);
+        if (picture_.isNull() || pictureRatio_ != ratio) {
+            pictureRatio_ = ratio;
             picture_ = titlePicture(pictureRatio_);
         }
-        QPainter painter(this);
         drawSunkenEdge(painter, rect(), palette());
         painter.drawPixmap(QPoint(2, 2), picture_);
     }
@@ -334,9 +351,7 @@ void MainWindow::showHelp()
         help_ = new HelpWindow(nullptr);
         help_->setWindowIcon(pigmora::ui::windowIcon());
     }
-    help_->show();
-    help_->raise();
-    help_->activateWindow();
+    help_->bringToFront();  // also restores a minimised help window
 }
 
 void MainWindow::SoundBeep()
@@ -416,6 +431,6 @@ void MainWindow::ShowSpace(Space space) { board_->showSpace(space); }
 
 void MainWindow::ShowScore(std::string_view scoreText) { strip_->setScore(fromView(scoreText)); }
 
-void MainWindow::ShowAllPieces() { board_->update(); }
+void MainWindow::ShowAllPieces() { board_->showAllSpaces(); }
 
 }  // namespace pigmora::ui
