@@ -1,5 +1,8 @@
 #include "board_widget.h"
 
+#include "board_accessible.h"
+
+#include <QAccessible>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -54,6 +57,7 @@ BoardWidget::BoardWidget(const GameState& state, QWidget* parent) : QWidget(pare
     setMouseTracking(true);
     // Everything inside is painted on every paint event.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    installAccessibility();
 }
 
 QRect BoardWidget::pieceRect(Piece piece)
@@ -75,6 +79,16 @@ void BoardWidget::showSpace(Space space)
         changed += pieceRect(p);
     }
     update(changed & innerRect());
+    notifySpaceChanged(*this, space);
+}
+
+void BoardWidget::showAllSpaces()
+{
+    update();
+    if (!QAccessible::isActive()) return;
+    for (int i = 0; i < kSpaceCount; ++i) {
+        notifySpaceChanged(*this, spaceAtIndex(i));
+    }
 }
 
 void BoardWidget::setBrushCursor(const QCursor& cursor)

@@ -38,8 +38,12 @@ public:
     // The topmost piece under a point in widget coordinates; none on the edge and between pieces.
     static std::optional<Piece> pieceAt(QPoint widgetPos);
 
-    // Repaints just the pieces of one space.
+    const GameState& state() const { return state_; }
+
+    // Repaints just the pieces of one space, or all of them; an active accessibility client
+    // hears of the change.
     void showSpace(Space space);
+    void showAllSpaces();
 
     void setBrushCursor(const QCursor& cursor);
 

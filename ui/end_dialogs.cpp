@@ -99,9 +99,8 @@ public:
         setGeometry(QRect(mainClientOrigin(parent) + (layout.client.topLeft() - kMainClientOrigin),
                           layout.client.size()));
 
-        auto* face = new QLabel(this);
+        auto* face = new FaceLabel(layout.face, this);
         face->setObjectName(QStringLiteral("Image1"));
-        face->setPixmap(facePicture(layout.face, devicePixelRatioF()));
         face->setGeometry(QRect(layout.facePos, QSize(32, 32)));
 
         addTextLabel(this, "Label1", QString::fromUtf8(layout.question),

@@ -64,9 +64,8 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window)
         }
     }
 
-    auto* face = new QLabel(this);
+    auto* face = new FaceLabel(Face::Smile, this);
     face->setObjectName(QStringLiteral("Image1"));
-    face->setPixmap(facePicture(Face::Smile, devicePixelRatioF()));
     face->setGeometry(48, 232, 32, 32);
 
     QLabel* luck = addLabel(this, "Label6", QStringLiteral("Good Luck!"), uiFont(TextSize::Large));

@@ -5,13 +5,16 @@
 
 #include <QFontMetricsF>
 #include <QLineF>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyle>
 #include <QTransform>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace pigmora::ui {
 
@@ -48,8 +51,9 @@ QImage canvas(int width, int height, qreal dpr)
 // ---- Title picture ----------------------------------------------------------------------------
 
 // One edge between two bands: a gentle S sweeping from below the lower edge up past the upper
-// right corner, moved by `shift` across the sweep. Straight runs continue it well outside the
-// picture so that neighbouring edges can be joined there into closed bands.
+// right corner, moved by `shift` across the sweep; it starts and ends outside the picture.
+// Straight runs continue it far enough for neighbouring edges to be joined into closed bands
+// outside the picture, and no further: every unit of length outside costs stroking time.
 QPainterPath bandEdge(qreal shift)
 {
     // Across the sweep, slightly flattened so that the bands run more upwards than sideways.
@@ -66,11 +70,12 @@ QPainterPath bandEdge(qreal shift)
     const QPointF end = QPointF(580, -30) + across + fan;
 
     const auto unit = [](QPointF v) { return v / std::hypot(v.x(), v.y()); };
-    QPainterPath path(start - unit(c1 - start) * 600);
+    constexpr qreal kRun = 60;
+    QPainterPath path(start - unit(c1 - start) * kRun);
     path.lineTo(start);
     path.cubicTo(c1, c2, mid);
     path.cubicTo(c3, c4, end);
-    path.lineTo(end + unit(end - c4) * 600);
+    path.lineTo(end + unit(end - c4) * kRun);
     return path;
 }
 
@@ -82,6 +87,9 @@ void drawBands(QPainter& p)
     constexpr int kFirst = -7;
     constexpr int kLast = 6;
 
+    // Unsmoothed: the grey edges drawn next cover every border pixel, and a smoothed fill costs
+    // ten times as much.
+    p.setRenderHint(QPainter::Antialiasing, false);
     for (int k = kFirst; k <= kLast; ++k) {
         const QPainterPath upper = bandEdge(k * kBandWidth);
         const QPainterPath lower = bandEdge((k + 1) * kBandWidth);
@@ -91,6 +99,7 @@ void drawBands(QPainter& p)
         const auto index = static_cast<std::size_t>(((k % 6) + 6) % 6);
         p.fillPath(band, colours[index]);
     }
+    p.setRenderHint(QPainter::Antialiasing);
     QPen edge(kLightGrey, 4);
     edge.setCapStyle(Qt::FlatCap);
     p.setBrush(Qt::NoBrush);
@@ -274,7 +283,9 @@ void drawSmile(QPainter& p)
 
 QPixmap titlePicture(qreal dpr)
 {
-    QImage img = canvas(kTitleWidth, kTitleHeight, dpr);
+    // Opaque all over: no alpha channel to clear, convert or blend.
+    QImage img(QSize(kTitleWidth, kTitleHeight) * dpr, QImage::Format_RGB32);
+    img.setDevicePixelRatio(dpr);
     {
         QPainter p(&img);
         p.setRenderHint(QPainter::Antialiasing);
@@ -284,7 +295,7 @@ QPixmap titlePicture(qreal dpr)
         drawBands(p);
         drawPanel(p);
     }
-    return QPixmap::fromImage(img);
+    return QPixmap::fromImage(std::move(img));
 }
 
 QImage iconImage(int size)
@@ -355,6 +366,31 @@ QPixmap facePicture(Face face, qreal dpr)
         }
     }
     return QPixmap::fromImage(img);
+}
+
+qreal paintedRatio(const QPainter& painter)
+{
+    const QPaintEngine* engine = painter.paintEngine();
+    const QPaintDevice* device = engine != nullptr ? engine->paintDevice() : painter.device();
+    return device != nullptr ? device->devicePixelRatioF() : 1.0;
+}
+
+FaceLabel::FaceLabel(Face face, QWidget* parent) : QLabel(parent), face_(face)
+{
+    setPixmap(facePicture(face, devicePixelRatioF()));
+    switch (face) {
+    case Face::Grin: setAccessibleName(QStringLiteral("Grinning face")); break;
+    case Face::Straight: setAccessibleName(QStringLiteral("Straight face")); break;
+    case Face::Smile: setAccessibleName(QStringLiteral("Smiling face")); break;
+    }
+}
+
+void FaceLabel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const qreal ratio = paintedRatio(painter);
+    if (drawn_.isNull() || drawn_.devicePixelRatio() != ratio) drawn_ = facePicture(face_, ratio);
+    style()->drawItemPixmap(&painter, contentsRect(), static_cast<int>(alignment()), drawn_);
 }
 
 }  // namespace pigmora::ui

@@ -6,7 +6,10 @@
 #include <QCursor>
 #include <QIcon>
 #include <QImage>
+#include <QLabel>
 #include <QPixmap>
+
+class QPainter;
 
 namespace pigmora::ui {
 
@@ -28,5 +31,23 @@ enum class Face { Grin, Straight, Smile };
 
 // 32 x 32 logical pixels, transparent outside the face.
 QPixmap facePicture(Face face, qreal devicePixelRatio);
+
+// The device pixel ratio of the surface a painter really draws on: the window's backing store,
+// or the pixmap a widget is grabbed or rendered into, which need not match the widget's screen.
+qreal paintedRatio(const QPainter& painter);
+
+// A face as a label. Its pixmap is the face for the screen it was made on; it paints the face
+// drawn afresh for the surface it lands on, so it stays sharp on another screen too.
+class FaceLabel : public QLabel {
+public:
+    FaceLabel(Face face, QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Face face_;
+    QPixmap drawn_;
+};
 
 }  // namespace pigmora::ui

@@ -1,0 +1,31 @@
+// The yardstick for start-up time and memory: a bare main window with a menu bar and a client
+// area of the game's size and place, and nothing else. It prints nothing and ends when closed.
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QWidget>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QMainWindow window;
+    window.setWindowTitle(QStringLiteral("Baseline window"));
+
+    QMenu* first = window.menuBar()->addMenu(QStringLiteral("&File"));
+    first->addAction(QStringLiteral("&New"));
+    first->addAction(QStringLiteral("&Open"));
+    first->addSeparator();
+    QAction* quit = first->addAction(QStringLiteral("E&xit"));
+    QObject::connect(quit, &QAction::triggered, &window, &QWidget::close);
+    QMenu* second = window.menuBar()->addMenu(QStringLiteral("&Help"));
+    second->addAction(QStringLiteral("&Contents"));
+    second->addAction(QStringLiteral("&About"));
+
+    window.setCentralWidget(new QWidget(&window));
+    const int menuHeight = window.menuBar()->sizeHint().height();
+    window.setGeometry(50, 47 - menuHeight, 644, 371 + menuHeight);
+    window.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# Start-up time and peak memory of the game next to a bare Qt main window (bench/baseline_window),
+# on a virtual X server of our own. The two programs run alternately, the order swapped every
+# round, after one uncounted warm-up run each (font caches, page cache).
+#
+# Each run goes through x_wait_map, which times from just before the fork to the MapNotify of the
+# window (and to its first paint: the moment the drawing into it, reported by the X DAMAGE
+# extension, has covered the whole window), lets it stand for a moment, closes it with
+# WM_DELETE_WINDOW as a window manager's close button does, and waits for the exit. The program
+# runs under /usr/bin/time -v, whose "Maximum resident set size" is the peak RSS. Then
+# startup_parts shows where the game's own time goes.
+#
+# Usage: bench/startup.sh <build folder> [runs per program, 11 by default]
+set -euo pipefail
+
+build=${1:?usage: startup.sh <build folder> [runs]}
+runs=${2:-11}
+[ "$runs" -ge 1 ] || { echo "runs must be at least 1" >&2; exit 2; }
+
+game=$build/app/pigmora
+baseline=$build/bench/baseline_window
+waiter=$build/bench/x_wait_map
+parts=$build/bench/startup_parts
+for f in "$game" "$baseline" "$waiter" "$parts"; do
+    [ -x "$f" ] || { echo "missing $f: build the benchmarks first (needs libx11-dev, libxdamage-dev)" >&2; exit 2; }
+done
+for tool in Xvfb /usr/bin/time; do
+    command -v "$tool" >/dev/null || { echo "missing $tool (Debian: xvfb, time)" >&2; exit 2; }
+done
+
+tmp=$(mktemp -d)
+xvfb_pid=
+cleanup() {
+    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+# A free display: Xvfb picks it and writes its number to the pipe once it accepts clients.
+mkfifo "$tmp/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
+xvfb_pid=$!
+read -r -t 20 display <"$tmp/display" || { echo "Xvfb did not start:" >&2; cat "$tmp/xvfb.log" >&2; exit 1; }
+export DISPLAY=:$display
+export QT_QPA_PLATFORM=xcb
+unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR
+export XDG_RUNTIME_DIR=$tmp/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+# run <file> <title> <program>: appends "mapped_ms painted_ms peak_rss_kB" to $tmp/<file>.
+run() {
+    local out=$1 title=$2 prog=$3 line mapped painted rss
+    line=$("$waiter" --settle 300 "$title" -- /usr/bin/time -v -o "$tmp/time.txt" "$prog") ||
+        { echo "run of $prog failed: $line" >&2; exit 1; }
+    read -r _ mapped _ painted _ <<<"${line//=/ }"
+    rss=$(sed -n 's/.*Maximum resident set size (kbytes): *//p' "$tmp/time.txt")
+    echo "$mapped $painted $rss" >>"$tmp/$out"
+}
+
+run warm "Pigmora" "$game"
+run warm "Baseline window" "$baseline"
+: >"$tmp/game"
+: >"$tmp/base"
+for ((i = 1; i <= runs; ++i)); do
+    if ((i % 2)); then
+        run game "Pigmora" "$game"
+        run base "Baseline window" "$baseline"
+    else
+        run base "Baseline window" "$baseline"
+        run game "Pigmora" "$game"
+    fi
+done
+for ((i = 1; i <= runs; ++i)); do "$parts" >>"$tmp/parts"; done
+
+# Column statistics: median and worst (largest) of column $2 in file $1.
+stat() { awk -v c="$2" '{print $c}' "$1" | sort -g | awk '{v[NR]=$1} END {
+    m = NR % 2 ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2; printf "%s %s\n", m, v[NR]}'; }
+
+echo "Start-up under Xvfb, $runs runs each, alternating; medians (worst in brackets)"
+printf '%-26s %18s %18s %7s %7s  %s\n' "" "game" "baseline" "ratio" "target" ""
+row() {  # label column unit target
+    local g b gm gw bm bw ratio verdict
+    read -r gm gw < <(stat "$tmp/game" "$2")
+    read -r bm bw < <(stat "$tmp/base" "$2")
+    ratio=$(awk -v g="$gm" -v b="$bm" 'BEGIN {printf "%.3f", g / b}')
+    verdict=$(awk -v r="$ratio" -v t="$4" 'BEGIN {print (r <= t ? "met" : sprintf("MISSED by %.1f%%", (r / t - 1) * 100))}')
+    g=$(printf '%.1f (%.1f) %s' "$gm" "$gw" "$3")
+    b=$(printf '%.1f (%.1f) %s' "$bm" "$bw" "$3")
+    printf '%-26s %18s %18s %7s %7s  %s\n' "$1" "$g" "$b" "$ratio" "$4" "$verdict"
+}
+row "to the window mapped" 1 ms 1.10
+row "to the first paint" 2 ms 1.10
+awk '{ $3 = $3 / 1024; print }' "$tmp/game" >"$tmp/game.mb"
+awk '{ $3 = $3 / 1024; print }' "$tmp/base" >"$tmp/base.mb"
+mv "$tmp/game.mb" "$tmp/game"
+mv "$tmp/base.mb" "$tmp/base"
+row "peak RSS" 3 MB 1.15
+
+echo
+echo "The game's own start-up work (startup_parts, $runs fresh processes; medians, ms):"
+keys=$(head -n 1 "$tmp/parts" | tr ' ' '\n' | cut -d= -f1)
+k=0
+for key in $keys; do
+    k=$((k + 1))
+    awk -v k="$k" '{split($k, kv, "="); print kv[2]}' "$tmp/parts" >"$tmp/col"
+    read -r m w < <(stat "$tmp/col" 1)
+    printf '  %-16s %8.3f  (worst %.3f)\n' "$key" "$m" "$w"
+done
+read -r paint _ < <(stat "$tmp/game" 2)
+read -r basepaint _ < <(stat "$tmp/base" 2)
+awk -v k="$(head -n 1 "$tmp/parts" | tr ' ' '\n' | grep -n '^own=' | cut -d: -f1)" \
+    '{split($k, kv, "="); print kv[2]}' "$tmp/parts" >"$tmp/col"
+read -r own _ < <(stat "$tmp/col" 1)
+awk -v o="$own" -v p="$paint" -v b="$basepaint" 'BEGIN {
+    printf "  own work is %.1f%% of the game'"'"'s start-up to its first paint (%.1f of %.1f ms);\n", 100 * o / p, o, p
+    printf "  the game takes %.1f ms longer than the bare window to its first paint\n", p - b }'

@@ -1,0 +1,440 @@
+// High-density screens: the whole binary runs on a screen of device pixel ratio 2, and the views
+// are also rendered into pixmaps of other ratios, as after a move to another screen. Every edge
+// must land on whole device pixels (each logical pixel one uniform block), and pictures and text
+// must be drawn for the surface, never a bitmap of another density scaled to fit.
+
+#include "board_widget.h"
+#include "end_dialogs.h"
+#include "help_window.h"
+#include "main_window.h"
+#include "pictures.h"
+#include "while_modal.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QPainter>
+#include <QScreen>
+#include <QTest>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <set>
+#include <utility>
+#include <string>
+#include <vector>
+
+void PrintTo(const QColor& c, std::ostream* os)
+{
+    if (!c.isValid()) {
+        *os << "(not one colour)";
+        return;
+    }
+    *os << "rgb(" << c.red() << ", " << c.green() << ", " << c.blue() << ")";
+}
+
+namespace pigmora::ui {
+namespace {
+
+class DoubleDensityEnvironment : public testing::Environment {
+public:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        if (qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR")) qputenv("QT_SCALE_FACTOR", "2");
+        app_ = std::make_unique<QApplication>(argc_, argv_);
+    }
+    void TearDown() override { app_.reset(); }
+
+private:
+    int argc_ = 1;
+    char name_[11] = "hidpi_test";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<QApplication> app_;
+};
+
+const auto* const kEnvironment = testing::AddGlobalTestEnvironment(new DoubleDensityEnvironment);
+
+// ---- Images ----
+
+QColor colourOf(Colour c)
+{
+    const Rgb v = rgb(c);
+    return {v.red, v.green, v.blue};
+}
+
+// A widget rendered into a pixmap of the given ratio, in plain RGB.
+QImage renderAt(QWidget& widget, qreal ratio)
+{
+    QPixmap pixmap(widget.size() * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::magenta);
+    widget.render(&pixmap);
+    QImage image = pixmap.toImage().convertToFormat(QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    return image;
+}
+
+int ratioOf(const QImage& image) { return qRound(image.devicePixelRatio()); }
+
+// The colour of one logical pixel; invalid unless all device pixels under it agree.
+QColor logicalPixel(const QImage& image, QPoint p)
+{
+    const int r = ratioOf(image);
+    const QRgb first = image.pixel(p * r);
+    for (int dy = 0; dy < r; ++dy) {
+        for (int dx = 0; dx < r; ++dx) {
+            if (image.pixel(p.x() * r + dx, p.y() * r + dy) != first) return {};
+        }
+    }
+    return QColor(first);
+}
+
+// How many logical pixels of an area are not one uniform block.
+int mixedBlocks(const QImage& image, const QRect& area)
+{
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            n += logicalPixel(image, {x, y}).isValid() ? 0 : 1;
+        }
+    }
+    return n;
+}
+
+// A one-ratio image with every pixel made an r x r block: what an upscaled bitmap looks like.
+QImage blownUp(const QImage& image, int r)
+{
+    QImage out(image.size() * r, QImage::Format_RGB32);
+    for (int y = 0; y < out.height(); ++y) {
+        for (int x = 0; x < out.width(); ++x) out.setPixel(x, y, image.pixel(x / r, y / r));
+    }
+    out.setDevicePixelRatio(r);
+    return out;
+}
+
+QImage deviceCrop(const QImage& image, const QRect& logical)
+{
+    const int r = ratioOf(image);
+    QImage out = image.copy(QRect(logical.topLeft() * r, logical.size() * r));
+    out.setDevicePixelRatio(r);
+    return out;
+}
+
+// A picture of the given ratio laid over a plain background, as a widget paints it.
+QImage over(const QPixmap& picture, const QColor& background)
+{
+    QImage out(picture.size(), QImage::Format_RGB32);
+    out.setDevicePixelRatio(picture.devicePixelRatio());
+    out.fill(background);
+    QPainter painter(&out);
+    painter.drawPixmap(0, 0, picture);
+    painter.end();
+    return out;
+}
+
+// ---- The surfaces a view is checked on ----
+
+struct Surface {
+    const char* name;
+    qreal ratio;  // 0: the screen's own, by grab()
+};
+
+void PrintTo(const Surface& s, std::ostream* os) { *os << s.name; }
+
+const Surface kSurfaces[] = {
+    {"grab", 0},
+    {"render1", 1},
+    {"render2", 2},
+    {"render3", 3},
+};
+
+QImage shoot(QWidget& widget, const Surface& surface)
+{
+    if (surface.ratio == 0) {
+        QImage image = widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        image.setDevicePixelRatio(widget.devicePixelRatioF());
+        return image;
+    }
+    return renderAt(widget, surface.ratio);
+}
+
+class HiDpi : public testing::TestWithParam<Surface> {
+protected:
+    void SetUp() override
+    {
+        w = std::make_unique<MainWindow>();
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    }
+
+    QColor role(QPalette::ColorRole r) const { return QColor(w->palette().color(r).rgb()); }
+
+    // Board 1 with pct13 (a line border) blue and pct6 (a sunken edge) yellow; blue chosen.
+    void playSomeSpaces()
+    {
+        w->boardAction(1)->trigger();
+        w->game().ClickPalette(Colour::Yellow);
+        w->game().ClickPiece(Piece::pct6);
+        w->game().ClickPalette(Colour::Blue);
+        w->game().ClickPiece(Piece::pct13);
+        ASSERT_EQ(w->game().state().colourOf(Piece::pct13), Colour::Blue);
+        ASSERT_EQ(w->game().state().colourOf(Piece::pct6), Colour::Yellow);
+    }
+
+    std::unique_ptr<MainWindow> w;
+};
+
+// ---- The window on the double-density screen ----
+
+TEST(DoubleDensityScreen, WindowIsTwiceTheSizeWithPointersAndIconForTheScreen)
+{
+    MainWindow w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_EQ(w.screen()->devicePixelRatio(), 2.0) << "runs on a screen of ratio 2";
+    EXPECT_EQ(w.windowHandle()->devicePixelRatio(), 2.0);
+
+    const QPixmap client = w.centralWidget()->grab();
+    EXPECT_EQ(client.devicePixelRatio(), 2.0);
+    EXPECT_EQ(client.size(), QSize(644, 371) * 2);
+
+    // The brushes are drawn for the screen, not blown up from one-ratio bitmaps.
+    const QList<QAbstractButton*> boxes = w.centralWidget()->findChildren<QAbstractButton*>();
+    ASSERT_EQ(boxes.size(), 4);
+    for (const QAbstractButton* box : boxes) {
+        const QPixmap brush = box->cursor().pixmap();
+        EXPECT_EQ(brush.devicePixelRatio(), 2.0) << box->objectName().toStdString();
+        EXPECT_EQ(brush.toImage(), paletteCursor(2).pixmap().toImage())
+            << box->objectName().toStdString();
+    }
+    w.boardAction(1)->trigger();
+    QTest::mouseMove(w.windowHandle(), w.boardWidget()->mapTo(&w, QPoint(1, 100)));
+    const QPixmap boardBrush = w.boardWidget()->cursor().pixmap();
+    EXPECT_EQ(boardBrush.devicePixelRatio(), 2.0);
+    EXPECT_EQ(boardBrush.toImage(), boardCursor(2).pixmap().toImage());
+
+    // The icon has a drawing of its own for every size the screen asks for.
+    for (const int logical : {16, 32}) {
+        const QImage icon = w.windowIcon().pixmap(QSize(logical, logical), 2.0).toImage();
+        EXPECT_EQ(icon.convertToFormat(QImage::Format_RGB32),
+                  iconImage(2 * logical).convertToFormat(QImage::Format_RGB32))
+            << logical;
+    }
+}
+
+// ---- Board ----
+
+struct EdgeCase {
+    const char* what;
+    QPoint at;  // in the board widget
+    QColor colour;
+};
+
+TEST_P(HiDpi, BoardEdgesLandOnWholeDevicePixels)
+{
+    playSomeSpaces();
+    BoardWidget& board = *w->boardWidget();
+    const QImage image = shoot(board, GetParam());
+    const int r = ratioOf(image);
+    ASSERT_EQ(image.size(), board.size() * r);
+
+    // The board is drawn in whole logical pixels only: exactly the one-ratio drawing with every
+    // pixel an r x r block, so no colour between two neighbours anywhere.
+    EXPECT_EQ(mixedBlocks(image, board.rect()), 0);
+    EXPECT_TRUE(image == blownUp(renderAt(board, 1), r)) << "differs from the one-ratio drawing";
+    std::set<QRgb> allowed{QColor(Qt::black).rgb(),      role(QPalette::Dark).rgb(),
+                           role(QPalette::Shadow).rgb(),  role(QPalette::Light).rgb(),
+                           role(QPalette::Button).rgb()};
+    for (const Rgb v : kColourRgb) allowed.insert(qRgb(v.red, v.green, v.blue));
+    std::set<QRgb> seen;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) seen.insert(image.pixel(x, y));
+    }
+    for (const QRgb c : seen) EXPECT_TRUE(allowed.count(c) == 1) << "blended colour " << std::hex << c;
+
+    // The line of pct13 and the sunken edge of pct6, where each is the topmost piece, and the
+    // board area's own edge: each edge pixel and its neighbours one clean block each.
+    const QRect line = BoardWidget::pieceRect(Piece::pct13);
+    const QRect sunken = BoardWidget::pieceRect(Piece::pct6);
+    const int lineX = line.left() + 8;
+    const int sunkenX = sunken.center().x();
+    const std::pair<QPoint, Piece> onTop[] = {
+        {{lineX, line.top()}, Piece::pct13},
+        {{line.right(), line.center().y()}, Piece::pct13},
+        {{sunkenX, sunken.top()}, Piece::pct6},
+        {{sunken.right(), sunken.center().y()}, Piece::pct6},
+    };
+    for (const auto& [p, piece] : onTop) {
+        ASSERT_EQ(BoardWidget::pieceAt(p), piece) << "not on top at " << p.x() << "," << p.y();
+    }
+    const QColor blue = colourOf(Colour::Blue);
+    const QColor yellow = colourOf(Colour::Yellow);
+    const EdgeCase cases[] = {
+        {"pct13's top line", {lineX, line.top()}, Qt::black},
+        {"inside pct13's top line", {lineX, line.top() + 1}, blue},
+        {"pct13's right line", {line.right(), line.center().y()}, Qt::black},
+        {"inside pct13's right line", {line.right() - 1, line.center().y()}, blue},
+        {"pct6's outer edge, top", {sunkenX, sunken.top()}, role(QPalette::Dark)},
+        {"pct6's inner edge, top", {sunkenX, sunken.top() + 1}, role(QPalette::Shadow)},
+        {"inside pct6's edge", {sunkenX, sunken.top() + 2}, yellow},
+        {"pct6's inner edge, right", {sunken.right() - 1, sunken.center().y()}, role(QPalette::Button)},
+        {"pct6's outer edge, right", {sunken.right(), sunken.center().y()}, role(QPalette::Light)},
+        {"board edge, outer left", {0, 100}, role(QPalette::Dark)},
+        {"board edge, inner left", {1, 100}, role(QPalette::Shadow)},
+        {"board edge, inner right", {560, 100}, role(QPalette::Button)},
+        {"board edge, outer right", {561, 100}, role(QPalette::Light)},
+        {"board edge, outer top", {300, 0}, role(QPalette::Dark)},
+        {"board edge, outer bottom", {300, 301}, role(QPalette::Light)},
+    };
+    for (const EdgeCase& c : cases) {
+        EXPECT_EQ(logicalPixel(image, c.at), c.colour) << c.what;
+    }
+}
+
+// ---- Game strip ----
+
+TEST_P(HiDpi, PaletteAndScoreFrameAreCrispAndTextIsDrawnForTheSurface)
+{
+    playSomeSpaces();
+    w->ShowScore("38");
+    QWidget& strip = *w->centralWidget();
+    const QImage image = shoot(strip, GetParam());
+    const int r = ratioOf(image);
+
+    // The red box's sunken edge and the frame round the chosen blue box.
+    EXPECT_EQ(mixedBlocks(image, QRect(166, 14, 53, 37)), 0) << "red palette box";
+    EXPECT_EQ(logicalPixel(image, {168, 16}), role(QPalette::Dark));
+    EXPECT_EQ(logicalPixel(image, {169, 17}), role(QPalette::Shadow));
+    EXPECT_EQ(logicalPixel(image, {170, 18}), colourOf(Colour::Red));
+    EXPECT_EQ(logicalPixel(image, {215, 47}), role(QPalette::Button));
+    EXPECT_EQ(logicalPixel(image, {216, 48}), role(QPalette::Light));
+    EXPECT_EQ(logicalPixel(image, {167, 30}), role(QPalette::Window));
+    EXPECT_EQ(mixedBlocks(image, QRect(230, 6, 69, 53)), 0) << "blue box with its frame";
+    EXPECT_EQ(logicalPixel(image, {232, 30}), QColor(Qt::black));
+    EXPECT_EQ(logicalPixel(image, {233, 30}), role(QPalette::Window));
+
+    // The score frame's outline, all four sides.
+    const QRect frame(40, 8, 73, 33);
+    for (const QRect side : {QRect(frame.left(), frame.top(), frame.width(), 1),
+                             QRect(frame.left(), frame.bottom(), frame.width(), 1),
+                             QRect(frame.left(), frame.top(), 1, frame.height()),
+                             QRect(frame.right(), frame.top(), 1, frame.height())}) {
+        for (int y = side.top(); y <= side.bottom(); ++y) {
+            for (int x = side.left(); x <= side.right(); ++x) {
+                EXPECT_EQ(logicalPixel(image, {x, y}), QColor(Qt::black)) << x << "," << y;
+            }
+        }
+    }
+
+    // "Score" and the score: inked, and at more than one ratio with detail finer than a logical
+    // pixel, which no upscaled bitmap has.
+    const QRect caption(48, 16, 38, 20);
+    const QRect score = w->scoreLabelRect();
+    for (const QRect& text : {caption, score}) {
+        SCOPED_TRACE(text.x());
+        int ink = 0;
+        for (int y = text.top(); y <= text.bottom(); ++y) {
+            for (int x = text.left(); x <= text.right(); ++x) {
+                ink += image.pixelColor(QPoint(x, y) * r) != role(QPalette::Window) ? 1 : 0;
+            }
+        }
+        EXPECT_GT(ink, 0);
+        if (r > 1) {
+            EXPECT_GT(mixedBlocks(image, text), 0);
+            EXPECT_FALSE(deviceCrop(image, text) == blownUp(deviceCrop(renderAt(strip, 1), text), r));
+        }
+    }
+}
+
+// ---- Title picture ----
+
+TEST_P(HiDpi, TitlePictureIsTheDrawingForTheSurface)
+{
+    QWidget& strip = *w->centralWidget();
+    const QImage image = shoot(strip, GetParam());
+    const int r = ratioOf(image);
+    const QImage picture = titlePicture(r).toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(picture.size(), QSize(kTitleWidth, kTitleHeight) * r);
+    EXPECT_TRUE(deviceCrop(image, QRect(34, 2, kTitleWidth, kTitleHeight)).convertToFormat(
+                    QImage::Format_RGB32) == picture)
+        << "not the title picture drawn at ratio " << r;
+    if (r > 1) {
+        // The drawing itself has detail at device resolution.
+        QImage detailed = picture;
+        detailed.setDevicePixelRatio(r);
+        EXPECT_GT(mixedBlocks(detailed, QRect(0, 0, kTitleWidth, kTitleHeight)), 1000);
+    }
+    // Its sunken edge.
+    EXPECT_EQ(logicalPixel(image, {32, 0}), role(QPalette::Dark));
+    EXPECT_EQ(logicalPixel(image, {33, 1}), role(QPalette::Shadow));
+    EXPECT_EQ(logicalPixel(image, {574, 100}), role(QPalette::Button));
+    EXPECT_EQ(logicalPixel(image, {575, 100}), role(QPalette::Light));
+    EXPECT_EQ(logicalPixel(image, {31, 100}), role(QPalette::Window));
+}
+
+// ---- Faces ----
+
+struct FaceSeen {
+    QImage image;
+    QColor background;
+};
+
+TEST_P(HiDpi, FacesAreDrawnForTheSurface)
+{
+    struct Case {
+        const char* what;
+        Face face;
+        QPoint at;
+        std::function<void()> open;  // opens the dialog, which is looked at and closed
+    };
+    FaceSeen seen;
+    const Surface surface = GetParam();
+    using testing_support::WhileModal;
+    const auto look = [&](QDialog& d) {
+        seen.image = shoot(d, surface);
+        seen.background = QColor(d.palette().color(QPalette::Window).rgb());
+    };
+    const Case cases[] = {
+        {"win dialog", Face::Grin, {32, 24},
+         [&] {
+             WhileModal m(look);
+             runWinDialog(w.get(), [] {});
+         }},
+        {"lose dialog", Face::Straight, {8, 24},
+         [&] {
+             WhileModal m(look);
+             runLoseDialog(w.get(), QStringLiteral("12"), QStringLiteral("Not bad"), [] {});
+         }},
+        {"help window", Face::Smile, {48, 232},
+         [&] {
+             HelpWindow help;
+             help.show();
+             ASSERT_TRUE(QTest::qWaitForWindowExposed(&help));
+             seen.image = shoot(help, surface);
+             seen.background = QColor(help.palette().color(QPalette::Window).rgb());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        seen = {};
+        c.open();
+        ASSERT_FALSE(seen.image.isNull()) << "never seen open";
+        const int r = ratioOf(seen.image);
+        const QImage expected = over(facePicture(c.face, r), seen.background);
+        EXPECT_TRUE(deviceCrop(seen.image, QRect(c.at, QSize(32, 32))) == expected)
+            << "not the face drawn at ratio " << r;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Surfaces, HiDpi, testing::ValuesIn(kSurfaces),
+                         [](const testing::TestParamInfo<Surface>& param) {
+                             return std::string(param.param.name);
+                         });
+
+}  // namespace
+}  // namespace pigmora::ui
