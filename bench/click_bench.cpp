@@ -108,6 +108,38 @@ public:
         findCases();
     }
 
+    // Whether every case repaints a region and the render really puts the space's new colour
+    // into the image at both ratios: a benchmark that renders nothing would be fast and wrong.
+    bool rendersTheClick()
+    {
+        for (const ClickCase& c : cases_) {
+            for (int r = 0; r < static_cast<int>(kRatios.size()); ++r) {
+                QImage& image = boardImages_[static_cast<std::size_t>(r)];
+                image.fill(Qt::black);
+                setUpClick(c);
+                click(c, r);
+                const Rgb v = rgb(c.colour);
+                const QRgb want = qRgb(v.red, v.green, v.blue);
+                const QRect box = c.dirty.boundingRect();
+                const qreal ratio = kRatios[static_cast<std::size_t>(r)];
+                bool seen = false;
+                for (int y = box.top(); y <= box.bottom() && !seen; ++y) {
+                    for (int x = box.left(); x <= box.right() && !seen; ++x) {
+                        const QPoint at = (QPointF(x + 0.5, y + 0.5) * ratio).toPoint();
+                        seen = image.pixel(at) == want;
+                    }
+                }
+                if (c.dirty.isEmpty() || !seen) {
+                    const std::string_view name = nameOf(firstPieceOf(c.space));
+                    std::fprintf(stderr, "board %d, %.*s: the click did not reach the image\n",
+                                 c.board, static_cast<int>(name.size()), name.data());
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+
     const std::vector<ClickCase>& cases() const { return cases_; }
     int skipped() const { return skipped_; }
     qreal windowRatio() const { return window_.devicePixelRatioF(); }
@@ -128,7 +160,9 @@ public:
         const Clock::time_point t0 = Clock::now();
         window_.game().ClickPiece(piece);
         if (r >= 0) {
-            board_->render(&boardImages_[static_cast<std::size_t>(r)], QPoint(), c.dirty);
+            // The region lands where it lies in the widget.
+            board_->render(&boardImages_[static_cast<std::size_t>(r)], c.dirty.boundingRect().topLeft(),
+                           c.dirty);
         } else {
             board_->repaint(c.dirty);  // paints every dirty part of the window and flushes it
         }
@@ -368,6 +402,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     pigmora::ui::Bench bench;
+    if (!bench.rendersTheClick()) return 1;
     pigmora::ui::printSummary(bench);
     pigmora::ui::registerBenchmarks(bench);
     benchmark::RunSpecifiedBenchmarks();

@@ -51,7 +51,7 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 run() {
     local out=$1 title=$2 prog=$3 line mapped painted rss
     line=$("$waiter" --settle 300 "$title" -- /usr/bin/time -v -o "$tmp/time.txt" "$prog") ||
-        { echo "run of $prog failed: $line" >&2; exit 1; }
+        { echo "run of $prog failed on $DISPLAY: $line; the X server said:" >&2; cat "$tmp/xvfb.log" >&2; exit 1; }
     read -r _ mapped _ painted _ <<<"${line//=/ }"
     rss=$(sed -n 's/.*Maximum resident set size (kbytes): *//p' "$tmp/time.txt")
     echo "$mapped $painted $rss" >>"$tmp/$out"
@@ -76,17 +76,21 @@ for ((i = 1; i <= runs; ++i)); do "$parts" >>"$tmp/parts"; done
 stat() { awk -v c="$2" '{print $c}' "$1" | sort -g | awk '{v[NR]=$1} END {
     m = NR % 2 ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2; printf "%s %s\n", m, v[NR]}'; }
 
-echo "Start-up under Xvfb, $runs runs each, alternating; medians (worst in brackets)"
-printf '%-26s %18s %18s %7s %7s  %s\n' "" "game" "baseline" "ratio" "target" ""
+echo "Start-up under Xvfb, $runs runs each, alternating; medians (worst in brackets)."
+echo "ratio: of the medians; paired: the median of the ratios of the runs side by side."
+printf '%-22s %18s %18s %7s %7s %7s  %s\n' "" "game" "baseline" "ratio" "paired" "target" ""
 row() {  # label column unit target
-    local g b gm gw bm bw ratio verdict
+    local g b gm gw bm bw ratio paired verdict
     read -r gm gw < <(stat "$tmp/game" "$2")
     read -r bm bw < <(stat "$tmp/base" "$2")
     ratio=$(awk -v g="$gm" -v b="$bm" 'BEGIN {printf "%.3f", g / b}')
+    paste -d ' ' "$tmp/game" "$tmp/base" | awk -v c="$2" -v n=3 '{print $c / $(c + n)}' >"$tmp/pairs"
+    read -r paired _ < <(stat "$tmp/pairs" 1)
+    paired=$(printf '%.3f' "$paired")
     verdict=$(awk -v r="$ratio" -v t="$4" 'BEGIN {print (r <= t ? "met" : sprintf("MISSED by %.1f%%", (r / t - 1) * 100))}')
     g=$(printf '%.1f (%.1f) %s' "$gm" "$gw" "$3")
     b=$(printf '%.1f (%.1f) %s' "$bm" "$bw" "$3")
-    printf '%-26s %18s %18s %7s %7s  %s\n' "$1" "$g" "$b" "$ratio" "$4" "$verdict"
+    printf '%-22s %18s %18s %7s %7s %7s  %s\n' "$1" "$g" "$b" "$ratio" "$paired" "$4" "$verdict"
 }
 row "to the window mapped" 1 ms 1.10
 row "to the first paint" 2 ms 1.10
@@ -102,15 +106,19 @@ keys=$(head -n 1 "$tmp/parts" | tr ' ' '\n' | cut -d= -f1)
 k=0
 for key in $keys; do
     k=$((k + 1))
-    awk -v k="$k" '{split($k, kv, "="); print kv[2]}' "$tmp/parts" >"$tmp/col"
-    read -r m w < <(stat "$tmp/col" 1)
+    awk -v k="$k" '{split($k, kv, "="); print kv[2]}' "$tmp/parts" >"$tmp/col.$key"
+    read -r m w < <(stat "$tmp/col.$key" 1)
     printf '  %-16s %8.3f  (worst %.3f)\n' "$key" "$m" "$w"
+    eval "part_$key=$m"
 done
 read -r paint _ < <(stat "$tmp/game" 2)
 read -r basepaint _ < <(stat "$tmp/base" 2)
-awk -v k="$(head -n 1 "$tmp/parts" | tr ' ' '\n' | grep -n '^own=' | cut -d: -f1)" \
-    '{split($k, kv, "="); print kv[2]}' "$tmp/parts" >"$tmp/col"
-read -r own _ < <(stat "$tmp/col" 1)
-awk -v o="$own" -v p="$paint" -v b="$basepaint" 'BEGIN {
-    printf "  own work is %.1f%% of the game'"'"'s start-up to its first paint (%.1f of %.1f ms);\n", 100 * o / p, o, p
-    printf "  the game takes %.1f ms longer than the bare window to its first paint\n", p - b }'
+# shellcheck disable=SC2154  # set by the eval above
+awk -v p="$paint" -v b="$basepaint" -v title="$part_title_first" -v icon="$part_icon" \
+    -v cursors="$(awk -v a="$part_palette_cursor" -v b="$part_board_cursor" 'BEGIN {print a + b}')" \
+    -v own="$part_own" 'BEGIN {
+    pictures = title + icon + cursors
+    printf "  drawing the pictures at start-up: %.1f ms, %.1f%% of the %.1f ms to the first paint\n", pictures, 100 * pictures / p, p
+    printf "    (title %.1f on a thread of its own, icon %.2f and cursors %.2f on the main thread)\n", title, icon, cursors
+    printf "  the game window over a bare one on the main thread: %.1f ms, %.1f%%\n", own, 100 * own / p
+    printf "  side by side, the game reaches its first paint %.1f ms after the bare window\n", p - b }'

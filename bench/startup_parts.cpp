@@ -1,14 +1,16 @@
-// Where the game's start-up time goes beyond the toolkit's, measured inside one fresh process on
-// the platform it is started with (bench/startup.sh runs it under Xvfb). First a bare main window
-// with a menu bar is built, shown and painted, so that what every Qt program pays once (platform,
-// fonts, styles) is behind us. Then, each on a steady clock:
-//   bare_window  another such bare window: constructor, show, until its first paint is done
-//   game_ctor    the game's main window constructor
-//   game_show    the game window: show, until its first paint is done
-//   own          game_ctor + game_show - bare_window: what the game adds to a bare window
-// and the pictures on their own, warm, the median of 15 calls each: icon (every size the window
-// gets), palette_cursor, board_cursor, title (the title picture at the screen's pixel ratio).
-// Prints key=value pairs in milliseconds on one line.
+// Where the game's own start-up work goes, measured inside one fresh process on the platform it is
+// started with (bench/startup.sh runs it under Xvfb). First a bare main window with a menu bar is
+// built, shown and painted, so that what every Qt program pays once (platform, font database,
+// style) is behind us. Then, each on a steady clock, in milliseconds:
+//   title_first     the title picture drawn on a new thread, as the game does at start-up: its
+//                   fonts are chosen and their glyphs made for the first time
+//   bare_window     another bare window: constructor, show, until its first paint is done
+//   game_window     the game's main window: the same
+//   own             game_window - bare_window: what the game adds to a bare window on the main
+//                   thread, the title drawing running beside it
+//   icon, palette_cursor, board_cursor, title
+//                   each picture on its own, the median of 15 calls
+// Prints key=value pairs on one line.
 
 #include "main_window.h"
 #include "pictures.h"
@@ -16,7 +18,7 @@
 #include <QApplication>
 #include <QMainWindow>
 #include <QMenuBar>
-#include <QWindow>
+#include <QThread>
 
 #include <algorithm>
 #include <chrono>
@@ -74,6 +76,15 @@ void showAndPaint(QMainWindow& w)
     w.centralWidget()->removeEventFilter(&watch);
 }
 
+template <class MakeWindow>
+double windowMs(MakeWindow make)
+{
+    const Clock::time_point t0 = Clock::now();
+    auto w = make();
+    showAndPaint(*w);
+    return msSince(t0);
+}
+
 double medianMs(const std::function<void()>& work)
 {
     std::vector<double> samples;
@@ -92,26 +103,27 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     showAndPaint(*bareWindow());
+    const qreal ratio = bareWindow()->devicePixelRatioF();
 
-    Clock::time_point t0 = Clock::now();
-    showAndPaint(*bareWindow());
-    const double bare = msSince(t0);
+    double titleFirst = 0;
+    std::unique_ptr<QThread> drawing(QThread::create([&] {
+        const Clock::time_point t0 = Clock::now();
+        (void)pigmora::ui::titleImage(ratio);
+        titleFirst = msSince(t0);
+    }));
+    drawing->start();
+    drawing->wait();
 
-    t0 = Clock::now();
-    auto game = std::make_unique<pigmora::ui::MainWindow>();
-    const double ctor = msSince(t0);
-    t0 = Clock::now();
-    showAndPaint(*game);
-    const double frame = msSince(t0);
+    const double bare = windowMs(bareWindow);
+    const double game = windowMs([] { return std::make_unique<pigmora::ui::MainWindow>(); });
 
-    const qreal ratio = game->devicePixelRatioF();
     const double icon = medianMs([] { (void)pigmora::ui::windowIcon(); });
     const double palette = medianMs([ratio] { (void)pigmora::ui::paletteCursor(ratio); });
     const double board = medianMs([ratio] { (void)pigmora::ui::boardCursor(ratio); });
     const double title = medianMs([ratio] { (void)pigmora::ui::titlePicture(ratio); });
 
-    std::printf("bare_window=%.3f game_ctor=%.3f game_show=%.3f own=%.3f icon=%.3f "
+    std::printf("title_first=%.3f bare_window=%.3f game_window=%.3f own=%.3f icon=%.3f "
                 "palette_cursor=%.3f board_cursor=%.3f title=%.3f\n",
-                bare, ctor, frame, ctor + frame - bare, icon, palette, board, title);
+                titleFirst, bare, game, game - bare, icon, palette, board, title);
     return 0;
 }

@@ -1,7 +1,8 @@
 // High-density screens: the whole binary runs on a screen of device pixel ratio 2, and the views
 // are also rendered into pixmaps of other ratios, as after a move to another screen. Every edge
 // must land on whole device pixels (each logical pixel one uniform block), and pictures and text
-// must be drawn for the surface, never a bitmap of another density scaled to fit.
+// must be drawn for the surface, never a bitmap of another density scaled to fit. Run once more
+// on a real X server (hidpi_x11), it also checks the pointers as the server shows them.
 
 #include "board_widget.h"
 #include "end_dialogs.h"
@@ -12,6 +13,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLibrary>
 #include <QPainter>
 #include <QScreen>
 #include <QTest>
@@ -227,6 +229,114 @@ TEST(DoubleDensityScreen, WindowIsTwiceTheSizeWithPointersAndIconForTheScreen)
     }
 }
 
+// The pointer the X server shows, read back through its XFixes extension: the image in device
+// pixels and the hot spot that clicks land on. The libraries are looked up at run time, so the
+// test needs no X development files.
+struct ServerPointer {
+    QImage image;
+    QPoint hotSpot;
+};
+
+class XFixes {
+public:
+    XFixes()
+    {
+        open_ = reinterpret_cast<OpenDisplay>(x11_.resolve("XOpenDisplay"));
+        close_ = reinterpret_cast<CloseDisplay>(x11_.resolve("XCloseDisplay"));
+        free_ = reinterpret_cast<Free>(x11_.resolve("XFree"));
+        image_ = reinterpret_cast<GetCursorImage>(xfixes_.resolve("XFixesGetCursorImage"));
+        if (open_ && close_ && free_ && image_) display_ = open_(nullptr);
+    }
+    ~XFixes()
+    {
+        if (display_ != nullptr) close_(display_);
+    }
+    XFixes(const XFixes&) = delete;
+    XFixes& operator=(const XFixes&) = delete;
+
+    bool available() const { return display_ != nullptr; }
+    ServerPointer pointer() const
+    {
+        ServerPointer out;
+        CursorImage* c = image_(display_);
+        if (c == nullptr) return out;
+        out.image = QImage(c->width, c->height, QImage::Format_ARGB32);
+        for (int y = 0; y < c->height; ++y) {
+            for (int x = 0; x < c->width; ++x) {
+                out.image.setPixel(x, y, static_cast<QRgb>(c->pixels[y * c->width + x]));
+            }
+        }
+        out.hotSpot = {c->xhot, c->yhot};
+        free_(c);
+        return out;
+    }
+
+private:
+    // XFixesCursorImage, as the extension's header lays it out.
+    struct CursorImage {
+        short x, y;
+        unsigned short width, height;
+        unsigned short xhot, yhot;
+        unsigned long serial;
+        unsigned long* pixels;
+        unsigned long atom;
+        const char* name;
+    };
+    using OpenDisplay = void* (*)(const char*);
+    using CloseDisplay = int (*)(void*);
+    using Free = int (*)(void*);
+    using GetCursorImage = CursorImage* (*)(void*);
+
+    QLibrary x11_{QStringLiteral("X11"), 6};
+    QLibrary xfixes_{QStringLiteral("Xfixes"), 3};
+    OpenDisplay open_ = nullptr;
+    CloseDisplay close_ = nullptr;
+    Free free_ = nullptr;
+    GetCursorImage image_ = nullptr;
+    void* display_ = nullptr;
+};
+
+TEST(DoubleDensityScreen, BrushTipIsWhereTheXServerLandsClicks)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        GTEST_SKIP() << "needs the X11 platform: hidpi_x11 runs this under Xvfb";
+    }
+    const XFixes server;
+    ASSERT_TRUE(server.available()) << "no XFixes on the X server";
+    MainWindow w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.boardAction(1)->trigger();
+
+    struct Case {
+        const char* what;
+        QWidget* widget;
+        QPoint at;  // in the widget
+        QPoint tip;  // logical
+    };
+    QWidget* red = w.centralWidget()->childAt(192, 32);
+    ASSERT_NE(red, nullptr);
+    const Case cases[] = {
+        {"palette box", red, {24, 16}, {4, 5}},
+        {"board edge", w.boardWidget(), {1, 100}, {2, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QCursor::setPos(c.widget->mapToGlobal(c.at));
+        ServerPointer seen;
+        const bool brush = QTest::qWaitFor([&] {
+            seen = server.pointer();
+            return seen.image.size() == QSize(64, 64);
+        });
+        ASSERT_TRUE(brush) << "the brush, 32 x 32 drawn as 64 x 64, never became the pointer";
+        // The tip is drawn on the hot spot's device pixels, and clicks land there.
+        EXPECT_EQ(seen.hotSpot, c.tip * 2);
+        EXPECT_EQ(seen.image.pixel(seen.hotSpot), qRgba(0, 0, 0, 255)) << "opaque black";
+        QCursor::setPos(w.centralWidget()->mapToGlobal(QPoint(620, 30)));
+        (void)QTest::qWaitFor([&] { return server.pointer().image.size() != QSize(64, 64); });
+    }
+}
+
 // ---- Board ----
 
 struct EdgeCase {
@@ -255,7 +365,9 @@ TEST_P(HiDpi, BoardEdgesLandOnWholeDevicePixels)
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) seen.insert(image.pixel(x, y));
     }
-    for (const QRgb c : seen) EXPECT_TRUE(allowed.count(c) == 1) << "blended colour " << std::hex << c;
+    for (const QRgb c : seen) {
+        EXPECT_TRUE(allowed.count(c) == 1) << "blended colour " << std::hex << c;
+    }
 
     // The line of pct13 and the sunken edge of pct6, where each is the topmost piece, and the
     // board area's own edge: each edge pixel and its neighbours one clean block each.
@@ -282,7 +394,8 @@ TEST_P(HiDpi, BoardEdgesLandOnWholeDevicePixels)
         {"pct6's outer edge, top", {sunkenX, sunken.top()}, role(QPalette::Dark)},
         {"pct6's inner edge, top", {sunkenX, sunken.top() + 1}, role(QPalette::Shadow)},
         {"inside pct6's edge", {sunkenX, sunken.top() + 2}, yellow},
-        {"pct6's inner edge, right", {sunken.right() - 1, sunken.center().y()}, role(QPalette::Button)},
+        {"pct6's inner edge, right", {sunken.right() - 1, sunken.center().y()},
+         role(QPalette::Button)},
         {"pct6's outer edge, right", {sunken.right(), sunken.center().y()}, role(QPalette::Light)},
         {"board edge, outer left", {0, 100}, role(QPalette::Dark)},
         {"board edge, inner left", {1, 100}, role(QPalette::Shadow)},
@@ -346,7 +459,8 @@ TEST_P(HiDpi, PaletteAndScoreFrameAreCrispAndTextIsDrawnForTheSurface)
         EXPECT_GT(ink, 0);
         if (r > 1) {
             EXPECT_GT(mixedBlocks(image, text), 0);
-            EXPECT_FALSE(deviceCrop(image, text) == blownUp(deviceCrop(renderAt(strip, 1), text), r));
+            const QImage upscaled = blownUp(deviceCrop(renderAt(strip, 1), text), r);
+            EXPECT_FALSE(deviceCrop(image, text) == upscaled);
         }
     }
 }

@@ -7,16 +7,17 @@ set -u
 prog=${1:?program}
 shots=${2:-}
 
-for tool in xvfb-run xdotool import convert; do
+for tool in Xvfb xdotool import convert; do
     if ! command -v "$tool" >/dev/null 2>&1; then
         echo "SKIPPED: $tool is not installed (needs xvfb, xdotool and imagemagick)"
         exit 77
     fi
 done
 
+# A server of its own, on a display it picks itself, so parallel runs never collide.
 if [ -z "${PIGMORA_SMOKE_DISPLAY:-}" ]; then
     export PIGMORA_SMOKE_DISPLAY=1
-    exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$0" "$@"
+    exec "$(dirname "$0")/under_xvfb.sh" "$0" "$@"
 fi
 
 [ -n "$shots" ] || shots=$PWD/smoke_x11_shots

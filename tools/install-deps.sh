@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev libgl-dev
   fonts-liberation
   libgtest-dev libgmock-dev libbenchmark-dev libcadical-dev
-  xvfb xauth xdotool imagemagick x11-utils
+  xvfb xauth xdotool imagemagick x11-utils at-spi2-core dbus
   desktop-file-utils appstream dpkg-dev lintian file binutils
 )
 [ "${1:-}" = "--play-only" ] && packages=(cmake make g++ qt6-base-dev libgl-dev fonts-liberation)

@@ -28,7 +28,8 @@ QStringList neighbourNames(Space space)
         for (Piece p : neighboursOf(space)) names << accessibleSpaceName(spaceOf(p));
     } else {
         for (int i = 0; i < kPlayableSpaceCount; ++i) {
-            if (areNeighbours(space, spaceAtIndex(i))) names << accessibleSpaceName(spaceAtIndex(i));
+            const Space other = spaceAtIndex(i);
+            if (areNeighbours(space, other)) names << accessibleSpaceName(other);
         }
     }
     return names;
@@ -122,7 +123,10 @@ private:
 // The board: its children are the 64 spaces, in space order, made when first asked for.
 class BoardAccessible final : public QAccessibleWidget {
 public:
-    explicit BoardAccessible(BoardWidget* board) : QAccessibleWidget(board, QAccessible::Grouping) {}
+    explicit BoardAccessible(BoardWidget* board)
+        : QAccessibleWidget(board, QAccessible::Grouping)
+    {
+    }
     ~BoardAccessible() override
     {
         for (const QAccessible::Id id : ids_) {
@@ -146,7 +150,8 @@ public:
         if (i < 0 || i >= kSpaceCount) return nullptr;
         QAccessible::Id& id = ids_[static_cast<std::size_t>(i)];
         if (id == 0) {
-            id = QAccessible::registerAccessibleInterface(new SpaceAccessible(board(), spaceAtIndex(i)));
+            auto* space = new SpaceAccessible(board(), spaceAtIndex(i));
+            id = QAccessible::registerAccessibleInterface(space);
         }
         return QAccessible::accessibleInterface(id);
     }
@@ -157,7 +162,8 @@ public:
     }
     QAccessibleInterface* childAt(int x, int y) const override
     {
-        const std::optional<Piece> piece = BoardWidget::pieceAt(board()->mapFromGlobal(QPoint(x, y)));
+        const QPoint local = board()->mapFromGlobal(QPoint(x, y));
+        const std::optional<Piece> piece = BoardWidget::pieceAt(local);
         return piece ? child(index(spaceOf(*piece))) : nullptr;
     }
 
@@ -171,7 +177,10 @@ private:
 // carries the text too, for platforms that pass on only names and descriptions.
 class LabelAccessible final : public QAccessibleWidget {
 public:
-    explicit LabelAccessible(AccessibleLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+    explicit LabelAccessible(AccessibleLabel* label)
+        : QAccessibleWidget(label, QAccessible::StaticText)
+    {
+    }
 
     QString text(QAccessible::Text t) const override
     {
@@ -246,7 +255,9 @@ void AccessibleLabel::setText(const QString& text)
     if (text == text_) return;
     text_ = text;
     if (!QAccessible::isActive()) return;
-    if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(this)) announce(iface, text_);
+    if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(this)) {
+        announce(iface, text_);
+    }
 }
 
 }  // namespace pigmora::ui

@@ -12,10 +12,12 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QThread>
 #include <QWindow>
 
 #include <algorithm>
 #include <cstddef>
+#include <memory>
 #include <utility>
 
 namespace pigmora::ui {
@@ -164,11 +166,38 @@ private:
     Colour colour_;
 };
 
+// The title picture, the largest drawing of the first frame, drawn on a thread of its own while
+// the window is built and shown.
+class TitleDrawing {
+public:
+    explicit TitleDrawing(qreal ratio)
+        : ratio_(ratio), thread_(QThread::create([this] { image_ = titleImage(ratio_); }))
+    {
+        thread_->start();
+    }
+    ~TitleDrawing() { thread_->wait(); }
+    TitleDrawing(const TitleDrawing&) = delete;
+    TitleDrawing& operator=(const TitleDrawing&) = delete;
+
+    qreal ratio() const { return ratio_; }
+    QImage take()
+    {
+        thread_->wait();
+        return std::move(image_);
+    }
+
+private:
+    qreal ratio_;
+    QImage image_;  // written by the thread, read once it has finished
+    std::unique_ptr<QThread> thread_;
+};
+
 // pctTitle: the title picture inside a sunken edge. It takes no clicks, and covers what lies
 // beneath it.
 class TitleBox : public QWidget {
 public:
-    explicit TitleBox(QWidget* parent) : QWidget(parent)
+    TitleBox(std::unique_ptr<TitleDrawing> drawing, QWidget* parent)
+        : QWidget(parent), drawing_(std::move(drawing))
     {
         setAccessibleName(QStringLiteral("Pigmora"));
         setAccessibleDescription(QStringLiteral("Select a game board from the Game menu"));
@@ -182,26 +211,33 @@ protected:
         // than the screen's.
         const qreal ratio = paintedRatio(painter);
         if (picture_.isNull() || pictureRatio_ != ratio) {
+            QImage drawn;
+            if (drawing_ && drawing_->ratio() == ratio) drawn = drawing_->take();
+            drawing_.reset();
             pictureRatio_ = ratio;
-            picture_ = titlePicture(pictureRatio_);
+            picture_ = drawn.isNull() ? titlePicture(pictureRatio_) : QPixmap::fromImage(std::move(drawn));
         }
         drawSunkenEdge(painter, rect(), palette());
         painter.drawPixmap(QPoint(2, 2), picture_);
     }
 
 private:
+    std::unique_ptr<TitleDrawing> drawing_;  // until the first paint
     QPixmap picture_;
     qreal pictureRatio_ = 0;
 };
 
 MainWindow::MainWindow() : game_(*this, *this)
 {
+    // First of all, so that the picture is ready by the first frame; for the density the window
+    // is expected on.
+    titleDrawing_ = std::make_unique<TitleDrawing>(devicePixelRatioF());
     setObjectName(QStringLiteral("frmFourColor"));
     setWindowTitle(QStringLiteral("Pigmora"));
     setWindowIcon(pigmora::ui::windowIcon());
     buildMenus();
     buildClientArea();
-    refreshCursors();
+    refreshCursors();  // for the screen the window is expected on; showing it checks again
 
     // Without a window manager this puts the client area exactly there; with one, the position
     // is honoured as asked for.
@@ -277,7 +313,7 @@ void MainWindow::buildClientArea()
         palette_[slot] = box;
     }
 
-    title_ = new TitleBox(strip_);
+    title_ = new TitleBox(std::move(titleDrawing_), strip_);
     title_->setObjectName(QStringLiteral("pctTitle"));
     title_->setGeometry(kTitleRect);
 }
@@ -328,8 +364,11 @@ void MainWindow::showEvent(QShowEvent* event)
 void MainWindow::refreshCursors()
 {
     const qreal ratio = devicePixelRatioF();
+    if (ratio == cursorRatio_) return;  // drawn for this density already
+    cursorRatio_ = ratio;
+    const QCursor brush = paletteCursor(ratio);
     for (PaletteBox* box : palette_) {
-        box->setCursor(paletteCursor(ratio));
+        box->setCursor(brush);
     }
     board_->setBrushCursor(boardCursor(ratio));
 }

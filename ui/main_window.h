@@ -11,6 +11,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QActionGroup;
@@ -22,6 +23,7 @@ class HelpWindow;
 class PaletteBox;
 class GameStrip;
 class TitleBox;
+class TitleDrawing;
 
 class MainWindow : public QMainWindow, public PlayEffects, public WindowOps {
     Q_OBJECT
@@ -95,6 +97,8 @@ private:
     bool ending_ = false;
     bool busy_ = false;
     bool watchingScreen_ = false;
+    qreal cursorRatio_ = 0;  // the density the brush cursors were drawn for; 0 before the first
+    std::unique_ptr<TitleDrawing> titleDrawing_;  // until the title box takes it
 };
 
 }  // namespace pigmora::ui

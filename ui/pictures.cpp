@@ -4,6 +4,7 @@
 #include "fonts.h"
 
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QLineF>
 #include <QPaintEngine>
 #include <QPainter>
@@ -120,9 +121,33 @@ QFont fitted(QFont font, int pixels, const QString& text, qreal width)
     return font;
 }
 
-void drawPanel(QPainter& p)
+// The panel's texts with the fonts that fit them.
+struct PanelText {
+    QString text;
+    QFont font;
+};
+using PanelTexts = std::array<PanelText, 3>;  // the name, the invitation, the pointer to help
+
+constexpr QRectF kPanel(96, 104, 348, 164);
+
+// Measuring the fonts is the slow part of the picture, so it comes first: drawn on a thread of
+// its own at start-up, the picture then readies the font database while the window is built.
+PanelTexts panelTexts()
 {
-    const QRectF panel(96, 104, 348, 164);
+    const qreal textWidth = kPanel.width() - 28;
+    const QString name = QStringLiteral("PIGMORA");
+    QFont nameFont = uiFont(TextSize::Title, true);
+    nameFont.setLetterSpacing(QFont::AbsoluteSpacing, 3);
+    const QString invitation = QStringLiteral("Select a game board from the Game menu");
+    const QString help = QStringLiteral("See Help for more information");
+    return {{{name, fitted(nameFont, 58, name, textWidth)},
+             {invitation, fitted(uiFont(TextSize::Large, true), 18, invitation, textWidth)},
+             {help, fitted(uiFont(TextSize::Medium), 14, help, textWidth)}}};
+}
+
+void drawPanel(QPainter& p, const PanelTexts& texts)
+{
+    const QRectF& panel = kPanel;
 
     // A soft drop shadow lifts the panel off the bands.
     p.setPen(Qt::NoPen);
@@ -136,11 +161,7 @@ void drawPanel(QPainter& p)
     p.setBrush(Qt::NoBrush);
     p.drawRect(panel.adjusted(4.5, 4.5, -4.5, -4.5));
 
-    const qreal textWidth = panel.width() - 28;
-    const QString name = QStringLiteral("PIGMORA");
-    QFont nameFont = uiFont(TextSize::Title, true);
-    nameFont.setLetterSpacing(QFont::AbsoluteSpacing, 3);
-    nameFont = fitted(nameFont, 58, name, textWidth);
+    const auto& [name, nameFont] = texts[0];
     const QRectF nameBox(panel.left(), panel.top() + 14, panel.width(), 66);
     p.setFont(nameFont);
     p.setPen(kLightGrey);
@@ -159,13 +180,13 @@ void drawPanel(QPainter& p)
                           4));
     }
 
-    const QString invitation = QStringLiteral("Select a game board from the Game menu");
-    p.setFont(fitted(uiFont(TextSize::Large, true), 18, invitation, textWidth));
+    const auto& [invitation, invitationFont] = texts[1];
+    p.setFont(invitationFont);
     p.setPen(kBlack);
     p.drawText(QRectF(panel.left(), ruleTop + 14, panel.width(), 26), Qt::AlignCenter, invitation);
 
-    const QString help = QStringLiteral("See Help for more information");
-    p.setFont(fitted(uiFont(TextSize::Medium), 14, help, textWidth));
+    const auto& [help, helpFont] = texts[2];
+    p.setFont(helpFont);
     p.setPen(QColor(64, 64, 64));
     p.drawText(QRectF(panel.left(), ruleTop + 42, panel.width(), 22), Qt::AlignCenter, help);
 }
@@ -237,7 +258,12 @@ QCursor brushCursor(QPoint hotSpot, qreal length, qreal dpr)
         p.setPen(QPen(kWhite, 1));
         p.drawLine(toPicture.map(QLineF(10, -2.2, 10, 2.2)));
     }
-    return QCursor(QPixmap::fromImage(img), hotSpot.x(), hotSpot.y());
+    // Qt's X11 platform gives the X server the hot spot unscaled, with the image in device pixels,
+    // so there it is given in device pixels too; the other platforms scale it themselves.
+    const QPoint spot = QGuiApplication::platformName() == QLatin1String("xcb")
+                            ? QPoint(qRound(hotSpot.x() * dpr), qRound(hotSpot.y() * dpr))
+                            : hotSpot;
+    return QCursor(QPixmap::fromImage(img), spot.x(), spot.y());
 }
 
 // ---- Faces ------------------------------------------------------------------------------------
@@ -281,8 +307,9 @@ void drawSmile(QPainter& p)
 
 }  // namespace
 
-QPixmap titlePicture(qreal dpr)
+QImage titleImage(qreal dpr)
 {
+    const PanelTexts texts = panelTexts();
     // Opaque all over: no alpha channel to clear, convert or blend.
     QImage img(QSize(kTitleWidth, kTitleHeight) * dpr, QImage::Format_RGB32);
     img.setDevicePixelRatio(dpr);
@@ -293,10 +320,12 @@ QPixmap titlePicture(qreal dpr)
         p.setClipRect(QRect(0, 0, kTitleWidth, kTitleHeight));
         p.fillRect(QRect(0, 0, kTitleWidth, kTitleHeight), kWhite);
         drawBands(p);
-        drawPanel(p);
+        drawPanel(p, texts);
     }
-    return QPixmap::fromImage(std::move(img));
+    return img;
 }
+
+QPixmap titlePicture(qreal dpr) { return QPixmap::fromImage(titleImage(dpr)); }
 
 QImage iconImage(int size)
 {

@@ -16,14 +16,16 @@ namespace pigmora::ui {
 inline constexpr int kTitleWidth = 540;
 inline constexpr int kTitleHeight = 369;
 
-// The title picture, 540 x 369 logical pixels.
+// The title picture, 540 x 369 logical pixels. The image may be drawn on any thread.
 QPixmap titlePicture(qreal devicePixelRatio);
+QImage titleImage(qreal devicePixelRatio);
 
 // The window icon drawn at size x size pixels; 32 is the window icon itself.
 QImage iconImage(int size);
 QIcon windowIcon();
 
-// The brush cursors: palette boxes (hot spot 4, 5) and the board between pieces (hot spot 2, 3).
+// The brush cursors: palette boxes (hot spot 4, 5) and the board between pieces (hot spot 2, 3),
+// in logical pixels; on X11 the cursor carries them in device pixels, as that platform needs.
 QCursor paletteCursor(qreal devicePixelRatio);
 QCursor boardCursor(qreal devicePixelRatio);
 
