@@ -5,6 +5,7 @@
 // second run of this binary on a real AT-SPI bus (a11y_atspi.sh), where the rest runs as well.
 
 #include "board_accessible.h"
+#include "qt_app.h"
 #include "board_widget.h"
 #include "end_dialogs.h"
 #include "main_window.h"
@@ -30,26 +31,13 @@ namespace {
 // Set by the AT-SPI run: the platform's bridge must become active.
 bool bridgeExpected() { return !qEnvironmentVariableIsEmpty("PIGMORA_A11Y_BRIDGE"); }
 
-class AppEnvironment : public testing::Environment {
-public:
-    void SetUp() override
-    {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        app_ = std::make_unique<QApplication>(argc_, argv_);
+const auto* const kApp = testing::AddGlobalTestEnvironment(new QtAppEnvironment<QApplication>(
+    {},
+    [] {
         // The bridge switches itself on once it has reached the accessibility bus.
         // Whether it did is checked by the notice test.
         if (bridgeExpected()) (void)QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000);
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    int argc_ = 1;
-    char name_[19] = "accessibility_test";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QApplication> app_;
-};
-
-const auto* const kApp = testing::AddGlobalTestEnvironment(new AppEnvironment);
+    }));
 
 std::string str(const QString& s) { return s.toStdString(); }
 

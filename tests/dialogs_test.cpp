@@ -1,4 +1,5 @@
 #include "end_dialogs.h"
+#include "qt_app.h"
 #include "fonts.h"
 #include "help_window.h"
 #include "pictures.h"
@@ -34,19 +35,8 @@ void PrintTo(DialogOutcome outcome, std::ostream* out)
 
 namespace {
 
-class WidgetsEnvironment : public testing::Environment {
-public:
-    void SetUp() override { app_ = std::make_unique<QApplication>(argc_, argv_); }
-    void TearDown() override { app_.reset(); }
-
-private:
-    int argc_ = 1;
-    char name_[13] = "dialogs_test";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QApplication> app_;
-};
-
-const auto* const kWidgets = testing::AddGlobalTestEnvironment(new WidgetsEnvironment);
+const auto* const kWidgets =
+    testing::AddGlobalTestEnvironment(new QtAppEnvironment<QApplication>);
 
 // ---- Looking at a window while it is open ----
 

@@ -2,6 +2,7 @@
 // with the real end-of-game dialogs answered from outside once they are open.
 
 #include "window_driver.h"
+#include "qt_app.h"
 
 #include <gtest/gtest.h>
 
@@ -21,19 +22,8 @@ void PrintTo(const QColor& c, std::ostream* os)
 namespace pigmora::drive {
 namespace {
 
-class AppEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { app_ = std::make_unique<QApplication>(argc_, argv_); }
-    void TearDown() override { app_.reset(); }
-
-private:
-    int argc_ = 1;
-    char name_[11] = "games_test";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QApplication> app_;
-};
-
-const auto* const kApp = ::testing::AddGlobalTestEnvironment(new AppEnvironment);
+const auto* const kApp =
+    ::testing::AddGlobalTestEnvironment(new QtAppEnvironment<QApplication>);
 
 const std::string kWorst = "You're not very good at this - Are you?";
 

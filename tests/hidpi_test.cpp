@@ -5,6 +5,7 @@
 // on a real X server (hidpi_x11), it also checks the pointers as the server shows them.
 
 #include "board_widget.h"
+#include "qt_app.h"
 #include "end_dialogs.h"
 #include "help_window.h"
 #include "main_window.h"
@@ -42,24 +43,10 @@ void PrintTo(const QColor& c, std::ostream* os)
 namespace pigmora::ui {
 namespace {
 
-class DoubleDensityEnvironment : public testing::Environment {
-public:
-    void SetUp() override
-    {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+const auto* const kEnvironment = testing::AddGlobalTestEnvironment(new QtAppEnvironment<QApplication>(
+    [] {
         if (qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR")) qputenv("QT_SCALE_FACTOR", "2");
-        app_ = std::make_unique<QApplication>(argc_, argv_);
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    int argc_ = 1;
-    char name_[11] = "hidpi_test";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QApplication> app_;
-};
-
-const auto* const kEnvironment = testing::AddGlobalTestEnvironment(new DoubleDensityEnvironment);
+    }));
 
 // ---- Images ----
 

@@ -4,6 +4,7 @@
 // must be a uniform 2 x 2 block.
 
 #include "board_widget.h"
+#include "qt_app.h"
 #include "help_window.h"
 #include "main_window.h"
 #include "pictures.h"
@@ -35,25 +36,8 @@ void PrintTo(const QColor& c, std::ostream* os)
 namespace pigmora::ui {
 namespace {
 
-class AppEnvironment : public testing::Environment {
-public:
-    void SetUp() override
-    {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        }
-        app_ = std::make_unique<QApplication>(argc_, argv_);
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    int argc_ = 1;
-    char name_[17] = "main_window_test";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QApplication> app_;
-};
-
-const auto* const kApp = testing::AddGlobalTestEnvironment(new AppEnvironment);
+const auto* const kApp =
+    testing::AddGlobalTestEnvironment(new QtAppEnvironment<QApplication>);
 
 // The main window with its dialogs replaced by answers given in advance, and a record of what the
 // rules asked for.

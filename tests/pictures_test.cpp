@@ -1,4 +1,5 @@
 #include "pictures.h"
+#include "qt_app.h"
 
 #include <QGuiApplication>
 
@@ -16,20 +17,8 @@ void PrintTo(const QColor& c, std::ostream* os)
 namespace pigmora::ui {
 namespace {
 
-// Pixmaps and cursors need a GUI application; one lives for the whole run of the tests.
-class GuiEnvironment : public testing::Environment {
-public:
-    void SetUp() override { app_ = std::make_unique<QGuiApplication>(argc_, argv_); }
-    void TearDown() override { app_.reset(); }
-
-private:
-    int argc_ = 1;
-    char name_[14] = "pictures_test";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QGuiApplication> app_;
-};
-
-const auto* const kGui = testing::AddGlobalTestEnvironment(new GuiEnvironment);
+const auto* const kGui =
+    testing::AddGlobalTestEnvironment(new QtAppEnvironment<QGuiApplication>);
 
 QColor pixel(const QImage& img, int x, int y) { return img.pixelColor(x, y); }
 

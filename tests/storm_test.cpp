@@ -6,6 +6,7 @@
 // PIGMORA_STORM_STEPS sets the number of steps.
 
 #include "window_driver.h"
+#include "qt_app.h"
 
 #include <gtest/gtest.h>
 
@@ -22,19 +23,8 @@
 namespace pigmora::drive {
 namespace {
 
-class AppEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { app_ = std::make_unique<QApplication>(argc_, argv_); }
-    void TearDown() override { app_.reset(); }
-
-private:
-    int argc_ = 1;
-    char name_[11] = "storm_test";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QApplication> app_;
-};
-
-const auto* const kApp = ::testing::AddGlobalTestEnvironment(new AppEnvironment);
+const auto* const kApp =
+    ::testing::AddGlobalTestEnvironment(new QtAppEnvironment<QApplication>);
 
 int stormSteps()
 {
