@@ -30,8 +30,10 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
-#include <string>
+#include <functional>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace pigmora::ui {

@@ -57,6 +57,7 @@ run() {
     echo "$mapped $painted $rss" >>"$tmp/$out"
 }
 
+load_before=$(cut -d ' ' -f 1 /proc/loadavg)
 run warm "Pigmora" "$game"
 run warm "Baseline window" "$baseline"
 : >"$tmp/game"
@@ -76,7 +77,8 @@ for ((i = 1; i <= runs; ++i)); do "$parts" >>"$tmp/parts"; done
 stat() { awk -v c="$2" '{print $c}' "$1" | sort -g | awk '{v[NR]=$1} END {
     m = NR % 2 ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2; printf "%s %s\n", m, v[NR]}'; }
 
-echo "Start-up under Xvfb, $runs runs each, alternating; medians (worst in brackets)."
+echo "Start-up under Xvfb, $runs runs each, alternating; medians (worst in brackets);"
+echo "load average $load_before before, $(cut -d ' ' -f 1 /proc/loadavg) after: other work on the machine shows here."
 echo "ratio: of the medians; paired: the median of the ratios of the runs side by side."
 printf '%-22s %18s %18s %7s %7s %7s  %s\n' "" "game" "baseline" "ratio" "paired" "target" ""
 row() {  # label column unit target
@@ -114,11 +116,11 @@ done
 read -r paint _ < <(stat "$tmp/game" 2)
 read -r basepaint _ < <(stat "$tmp/base" 2)
 # shellcheck disable=SC2154  # set by the eval above
-awk -v p="$paint" -v b="$basepaint" -v title="$part_title_first" -v icon="$part_icon" \
-    -v cursors="$(awk -v a="$part_palette_cursor" -v b="$part_board_cursor" 'BEGIN {print a + b}')" \
-    -v own="$part_own" 'BEGIN {
+awk -v p="$paint" -v b="$basepaint" -v title="$part_title_first" -v icon="$part_icon_first" \
+    -v cursors="$part_cursors_first" -v own="$part_own" 'BEGIN {
     pictures = title + icon + cursors
     printf "  drawing the pictures at start-up: %.1f ms, %.1f%% of the %.1f ms to the first paint\n", pictures, 100 * pictures / p, p
     printf "    (title %.1f on a thread of its own, icon %.2f and cursors %.2f on the main thread)\n", title, icon, cursors
-    printf "  the game window over a bare one on the main thread: %.1f ms, %.1f%%\n", own, 100 * own / p
+    printf "  the game window over a bare one, the toolkit warm (so the title drawing has little\n"
+    printf "    time to hide in): %.1f ms, %.1f%%\n", own, 100 * own / p
     printf "  side by side, the game reaches its first paint %.1f ms after the bare window\n", p - b }'

@@ -2,6 +2,8 @@
 // started with (bench/startup.sh runs it under Xvfb). First a bare main window with a menu bar is
 // built, shown and painted, so that what every Qt program pays once (platform, font database,
 // style) is behind us. Then, each on a steady clock, in milliseconds:
+//   icon_first, cursors_first
+//                   the window icon and the two brush cursors, each drawn for the first time
 //   title_first     the title picture drawn on a new thread, as the game does at start-up: its
 //                   fonts are chosen and their glyphs made for the first time
 //   bare_window     another bare window: constructor, show, until its first paint is done
@@ -105,11 +107,19 @@ int main(int argc, char* argv[])
     showAndPaint(*bareWindow());
     const qreal ratio = bareWindow()->devicePixelRatioF();
 
+    Clock::time_point t0 = Clock::now();
+    (void)pigmora::ui::windowIcon();
+    const double iconFirst = msSince(t0);
+    t0 = Clock::now();
+    (void)pigmora::ui::paletteCursor(ratio);
+    (void)pigmora::ui::boardCursor(ratio);
+    const double cursorsFirst = msSince(t0);
+
     double titleFirst = 0;
     std::unique_ptr<QThread> drawing(QThread::create([&] {
-        const Clock::time_point t0 = Clock::now();
+        const Clock::time_point start = Clock::now();
         (void)pigmora::ui::titleImage(ratio);
-        titleFirst = msSince(t0);
+        titleFirst = msSince(start);
     }));
     drawing->start();
     drawing->wait();
@@ -122,8 +132,10 @@ int main(int argc, char* argv[])
     const double board = medianMs([ratio] { (void)pigmora::ui::boardCursor(ratio); });
     const double title = medianMs([ratio] { (void)pigmora::ui::titlePicture(ratio); });
 
-    std::printf("title_first=%.3f bare_window=%.3f game_window=%.3f own=%.3f icon=%.3f "
-                "palette_cursor=%.3f board_cursor=%.3f title=%.3f\n",
-                titleFirst, bare, game, game - bare, icon, palette, board, title);
+    std::printf("icon_first=%.3f cursors_first=%.3f title_first=%.3f bare_window=%.3f "
+                "game_window=%.3f own=%.3f icon=%.3f palette_cursor=%.3f board_cursor=%.3f "
+                "title=%.3f\n",
+                iconFirst, cursorsFirst, titleFirst, bare, game, game - bare, icon, palette, board,
+                title);
     return 0;
 }
