@@ -11,15 +11,11 @@
 namespace pigmora {
 namespace {
 
+using testing::Log;
+using testing::Move;
 using testing::Recorder;
-using Log = std::vector<std::string>;
 using C = Colour;
 using P = Piece;
-
-struct Move {
-    Piece piece;
-    Colour colour;
-};
 
 class Levels : public ::testing::Test {
 public:

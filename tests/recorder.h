@@ -10,6 +10,14 @@
 
 namespace pigmora::testing {
 
+using Log = std::vector<std::string>;
+
+// A palette click followed by a click on a piece.
+struct Move {
+    Piece piece;
+    Colour colour;
+};
+
 class Recorder final : public PlayEffects, public WindowOps {
 public:
     std::vector<std::string> log;
