@@ -1,6 +1,7 @@
 #include "solver.h"
 
 #include <bit>
+#include <utility>
 
 namespace pigmora {
 
@@ -367,21 +368,42 @@ std::optional<SpaceColours> completion(const SpaceColours& colours, Rule rule)
     return out;
 }
 
-int bestReachableScore(const SpaceColours& colours, Rule rule)
+namespace {
+
+// The colouring behind the best score: every white space that can be coloured is, the rest (and
+// pct24, which scores nothing) stay white.
+std::optional<std::pair<SpaceColours, int>> best(const SpaceColours& colours, Rule rule)
 {
     const Partners& partners = partnersFor(rule);
     const Shown shown = shownBy(colours);
-    if (!legal(shown, partners)) return -1;
+    if (!legal(shown, partners)) return std::nullopt;
     // pct24 scores nothing, so leaving it white never costs a point and frees its partners.
     const SpaceMask scoring = kPlayableMask & ~spaceBit(Space::pct24);
     const SpaceMask white = whitePlayable(shown) & scoring;
     const int coloured = std::popcount(scoring & ~whitePlayable(shown));
     const Forbidden f = forbiddenBy(shown, partners);
-    Search search(rule, nullptr);
+    SpaceColours out = colours;
+    Search search(rule, &out);
     for (int skips = 0;; ++skips) {
         // With every white space skipped the search succeeds, so this ends.
-        if (search.fill(white, f, skips)) return coloured + std::popcount(white) - skips;
+        if (search.fill(white, f, skips)) return std::pair{out, coloured + std::popcount(white) - skips};
+        out = colours;
     }
+}
+
+}  // namespace
+
+int bestReachableScore(const SpaceColours& colours, Rule rule)
+{
+    const auto found = best(colours, rule);
+    return found ? found->second : -1;
+}
+
+std::optional<SpaceColours> bestColouring(const SpaceColours& colours, Rule rule)
+{
+    const auto found = best(colours, rule);
+    if (!found) return std::nullopt;
+    return found->first;
 }
 
 }  // namespace pigmora

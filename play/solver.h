@@ -95,4 +95,7 @@ std::optional<SpaceColours> completion(const SpaceColours& colours, Rule rule);
 // can be reached by clicking, since the rule checks only the partners shown at each click.
 int bestReachableScore(const SpaceColours& colours, Rule rule);
 
+// A legal colouring that reaches that score, with the spaces it cannot colour left White.
+std::optional<SpaceColours> bestColouring(const SpaceColours& colours, Rule rule);
+
 }  // namespace pigmora

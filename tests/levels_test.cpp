@@ -122,6 +122,45 @@ TEST_F(Levels, AdvancedWinningScoresAreEachBoardsBest)
     }
 }
 
+// Boards 1 and 3 at Advanced: won at their best scores, 54 and 55, with the usual beep first.
+TEST_F(Levels, AdvancedGamesAreWonAtTheBoardsBestScore)
+{
+    for (int board : {1, 3}) {
+        SCOPED_TRACE("board " + std::to_string(board));
+        const auto best = bestColouring(startingPosition(board), Rule::EdgeAndDiagonal);
+        ASSERT_TRUE(best.has_value());
+        start(board, Level::Advanced);
+        Log last;
+        for (int i = 0; i < kPlayableSpaceCount; ++i) {
+            const Space sp = spaceAtIndex(i);
+            const Colour c = (*best)[static_cast<std::size_t>(i)];
+            if (sp == Space::pct24 || c == C::White) continue;
+            ASSERT_TRUE(last.empty()) << "won early, at " << game.state().scoreText;
+            last = click({firstPieceOf(sp), c});
+            ASSERT_EQ(game.state().colourOf(sp), c) << nameOf(firstPieceOf(sp));
+        }
+        EXPECT_EQ(last, (Log{"beep", "win dialog", "win dialog closed"}));
+        EXPECT_EQ(game.state().scoreValue(), winningScore(Level::Advanced, board));
+    }
+}
+
+TEST_F(Levels, EveryLevelKeepsThePct24AndLateBeepRules)
+{
+    for (Level level : {Level::Normal, Level::Advanced, Level::Cheat}) {
+        SCOPED_TRACE(static_cast<int>(level));
+        start(1, level);
+        EXPECT_TRUE(click({P::pct24, C::Blue}).empty());
+        EXPECT_EQ(game.state().scoreText, "0");
+        // Region A is Yellow: refused, one beep, on the late-beep pieces too.
+        EXPECT_EQ(click({P::pct12a, C::Yellow}), Log{"beep"});
+        EXPECT_EQ(click({P::pct12b, C::Yellow}), Log{"beep"});
+    }
+    start(1, Level::Advanced);
+    play({{P::pct4, C::Red}, {P::pct11, C::Blue}, {P::pct20, C::Green}});
+    EXPECT_EQ(click({P::pct12a, C::Red}),
+              (Log{"lose dialog 3 \"You're not very good at this - Are you?\"", "lose dialog closed", "beep"}));
+}
+
 // Random clicks on random white spaces: a Cheat game can never be lost and always ends in a win.
 TEST_F(Levels, CheatGamesAreAlwaysWon)
 {

@@ -68,6 +68,8 @@ TEST_F(Rules, OrderOfEffects)
         {"fixed piece", nullptr, P::pctA1, C::Red, {"beep"}},
         {"fixed piece, no colour", nullptr, P::pctH2, C::White, {"beep"}},
         {"no colour chosen", nullptr, P::pct1, C::White, {"beep"}},
+        {"no colour chosen, blocked space", [](Rules& r) { r.blockSpaceOfPct12(); }, P::pct12a, C::White,
+         {"beep"}},
         {"piece coloured already, same colour", [](Rules& r) { r.play({{P::pct1, C::Red}}); }, P::pct1,
          C::Red, {"beep"}},
         {"piece coloured already, other colour", [](Rules& r) { r.play({{P::pct1, C::Red}}); }, P::pct1,

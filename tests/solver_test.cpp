@@ -341,6 +341,18 @@ TEST(SolverPositions, AgreesWithBacktrackingOnSmallPositions)
         const Reference ref = reference(c, rule);
         ASSERT_EQ(canComplete(c, rule), ref.completes);
         ASSERT_EQ(bestReachableScore(c, rule), ref.best);
+        // The best colouring keeps what was given, breaks no rule and reaches that score.
+        const auto best = bestColouring(c, rule);
+        ASSERT_TRUE(best.has_value());
+        int scored = 0;
+        for (int i = 0; i < kPlayableSpaceCount; ++i) {
+            if (c[static_cast<std::size_t>(i)] != Colour::White) {
+                ASSERT_EQ((*best)[static_cast<std::size_t>(i)], c[static_cast<std::size_t>(i)]);
+            }
+            scored += (*best)[static_cast<std::size_t>(i)] != Colour::White && spaceAtIndex(i) != Space::pct24;
+        }
+        ASSERT_TRUE(isLegal(*best, rule));
+        ASSERT_EQ(scored, ref.best);
         const auto done = completion(c, rule);
         ASSERT_EQ(done.has_value(), ref.completes);
         if (done) {
