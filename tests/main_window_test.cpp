@@ -599,6 +599,7 @@ TEST_F(MainWindowTest, ChoosingALevelRestartsTheGameInPlayAtThatLevel)
     const Colour c = colourSpaceAt({116, 100}, Piece::pct13);
     w->levelAction(Level::Advanced)->trigger();
     EXPECT_EQ(state().colourOf(Piece::pct13), c);
+    EXPECT_EQ(checkedLevels(), std::vector{Level::Advanced});
 
     // Another level restarts the board whose entry is checked.
     w->levelAction(Level::Cheat)->trigger();

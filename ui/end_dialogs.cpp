@@ -4,9 +4,11 @@
 #include "pictures.h"
 
 #include <QDialog>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
+#include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
 
@@ -88,6 +90,10 @@ public:
     {
         setObjectName(QLatin1String(layout.name));
         setWindowTitle(QString::fromUtf8(layout.caption));
+        // A blank icon of its own: otherwise the main window's is handed down to the caption bar.
+        QPixmap blank(16, 16);
+        blank.fill(Qt::transparent);
+        setWindowIcon(QIcon(blank));
         setFont(uiFont(TextSize::Normal));
 
         QPalette cyan = palette();

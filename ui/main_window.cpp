@@ -7,11 +7,12 @@
 #include "pictures.h"
 
 #include <QAbstractButton>
-#include <QActionGroup>
 #include <QApplication>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProxyStyle>
+#include <QStyleOptionMenuItem>
 #include <QThread>
 #include <QWindow>
 
@@ -166,6 +167,24 @@ private:
     Colour colour_;
 };
 
+// Menus that draw a mark beside the checked entries only, and nothing beside the others.
+class CheckMarksOnly : public QProxyStyle {
+public:
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (element == CE_MenuItem && item != nullptr &&
+            item->checkType != QStyleOptionMenuItem::NotCheckable && !item->checked) {
+            QStyleOptionMenuItem plain = *item;
+            plain.checkType = QStyleOptionMenuItem::NotCheckable;
+            QProxyStyle::drawControl(element, &plain, painter, widget);
+            return;
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+};
+
 // The title picture, the largest drawing of the first frame, drawn on a thread of its own while
 // the window is built and shown.
 class TitleDrawing {
@@ -265,8 +284,6 @@ void MainWindow::buildMenus()
     }
 
     QMenu* levelMenu = gameMenu->addMenu(QStringLiteral("&Level"));
-    levelGroup_ = new QActionGroup(this);
-    levelGroup_->setExclusive(true);
     const std::array<std::pair<Level, QString>, 3> levels{{
         {Level::Normal, QStringLiteral("&Normal")},
         {Level::Advanced, QStringLiteral("&Advanced")},
@@ -274,12 +291,19 @@ void MainWindow::buildMenus()
     }};
     for (const auto& [level, caption] : levels) {
         QAction* entry = levelMenu->addAction(caption);
+        // Checkable, but in no exclusive group: that would draw a radio dot, not a check mark.
         entry->setCheckable(true);
-        levelGroup_->addAction(entry);
         connect(entry, &QAction::triggered, this, [this, lv = level] { chooseLevel(lv); });
         levelActions_[static_cast<std::size_t>(level)] = entry;
     }
     levelActions_[0]->setChecked(true);
+
+    // Only the checked entry shows a mark; some styles draw a box beside every checkable one.
+    auto* marks = new CheckMarksOnly;
+    marks->setParent(this);
+    for (QMenu* menu : {gameMenu, boardMenu, levelMenu}) {
+        menu->setStyle(marks);
+    }
 
     gameMenu->addSeparator();
     exit_ = gameMenu->addAction(QStringLiteral("E&xit"));
@@ -332,6 +356,10 @@ QAction* MainWindow::boardAction(int boardNumber) const
 // next board.
 void MainWindow::chooseLevel(Level level)
 {
+    // Choosing the checked entry unticks it; the mark stays on the chosen level all the same.
+    for (std::size_t i = 0; i < levelActions_.size(); ++i) {
+        levelActions_[i]->setChecked(static_cast<Level>(i) == level);
+    }
     if (level == level_) return;
     level_ = level;
     if (!board_->isVisibleTo(this)) return;
