@@ -10,6 +10,7 @@
 #include "help_window.h"
 #include "main_window.h"
 #include "solver.h"
+#include "while_modal.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -28,6 +29,8 @@
 #include <vector>
 
 namespace pigmora::drive {
+
+using testing_support::ModalAnswer;
 
 using ui::DialogOutcome;
 using ui::MainWindow;
@@ -119,33 +122,6 @@ inline QImage drawnText(const MainWindow& w, QSize size, const QString& text)
     painter.end();
     return image;
 }
-
-// Answers the next modal dialog from inside its event loop, once it is open and active. Nothing
-// is asserted in here: a failed check would leave the dialog open. A watchdog closes whatever is
-// still open, so a dialog that ignores its answer fails the test instead of hanging it.
-class ModalAnswer {
-public:
-    explicit ModalAnswer(std::function<void(QDialog&)> answer) : answer_(std::move(answer))
-    {
-        QObject::connect(&poll_, &QTimer::timeout, [this] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (dialog == nullptr || !dialog->isActiveWindow()) return;
-            poll_.stop();
-            answer_(*dialog);
-        });
-        poll_.start(1);
-        watchdog_.setSingleShot(true);
-        QObject::connect(&watchdog_, &QTimer::timeout, [] {
-            if (QWidget* open = QApplication::activeModalWidget()) open->close();
-        });
-        watchdog_.start(5000);
-    }
-
-private:
-    std::function<void(QDialog&)> answer_;
-    QTimer poll_;
-    QTimer watchdog_;
-};
 
 // Ways a player leaves an end-of-game dialog.
 namespace answers {
