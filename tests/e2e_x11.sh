@@ -42,9 +42,6 @@ export DISPLAY=":$(head -n 1 "$shots/display")"
 
 export QT_QPA_PLATFORM=xcb
 unset QT_SCALE_FACTOR
-# Under the leak checker: the xcb platform's D-Bus library keeps a buffer to the end.
-printf 'leak:libdbus-1.so\n' >"$shots/lsan.supp"
-export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$shots/lsan.supp"
 
 # The main window's client area stands at 50,47 on the screen.
 cx=50 cy=47

@@ -24,9 +24,6 @@ fi
 mkdir -p "$shots"
 export QT_QPA_PLATFORM=xcb
 unset QT_SCALE_FACTOR
-# Under the leak checker: the xcb platform's D-Bus library keeps a buffer to the end.
-printf 'leak:libdbus-1.so\n' >"$shots/lsan.supp"
-export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$shots/lsan.supp"
 
 fail() { echo "FAIL: $*"; exit 1; }
 

@@ -24,8 +24,5 @@ done
 DISPLAY=:$(head -n 1 "$dir/display")
 export DISPLAY
 export QT_QPA_PLATFORM=xcb
-# Under the leak checker: the xcb platform's D-Bus library keeps a buffer to the end.
-printf 'leak:libdbus-1.so\nleak:libQt6DBus.so\n' >"$dir/lsan.supp"
-export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$dir/lsan.supp"
 
 "$@"
