@@ -10,6 +10,7 @@ packages=(
   xvfb xauth xdotool imagemagick x11-utils at-spi2-core dbus
   desktop-file-utils appstream dpkg-dev lintian file binutils
   libx11-dev libxdamage-dev libxfixes-dev time
+  libxcb1-dev
 )
 [ "${1:-}" = "--play-only" ] && packages=(cmake make g++ qt6-base-dev libgl-dev fonts-liberation)
 
