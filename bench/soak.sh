@@ -1,0 +1,132 @@
+#!/usr/bin/env bash
+# A long session on the Release build: about 100,000 X input events (key presses and releases,
+# button presses and releases, pointer motions) sent by xdotool on a virtual X server of our own,
+# in rounds of Game menu openings, boards chosen, games lost and games won with their dialogs
+# answered by Alt+Y. It prints the resident memory (VmRSS) after a warm-up and at the end, then
+# the CPU the program uses once the input has stopped.
+#
+# Qt's pixmap cache may fill up to its bound (10 MB by default) in such a session: what the
+# toolkit draws once and keeps. Anything beyond that is growth of the program's own.
+#
+# Usage: bench/soak.sh <build folder> [events, 100000 by default] [warm-up events, 10000]
+set -euo pipefail
+
+build=${1:?usage: soak.sh <build folder> [events] [warm-up events]}
+events=${2:-100000}
+warmup=${3:-10000}
+game=$build/app/pigmora
+clicks=$build/tests/e2e_clicks
+for f in "$game" "$clicks"; do
+    [ -x "$f" ] || { echo "missing $f: build the program and the tests first" >&2; exit 2; }
+done
+for tool in Xvfb xdotool; do
+    command -v "$tool" >/dev/null || { echo "missing $tool (Debian: xvfb, xdotool)" >&2; exit 2; }
+done
+
+tmp=$(mktemp -d)
+xvfb_pid= pid=
+cleanup() {
+    [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
+    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+    wait 2>/dev/null || true
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+mkfifo "$tmp/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
+xvfb_pid=$!
+read -r -t 20 display <"$tmp/display" || { echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=:$display
+export QT_QPA_PLATFORM=xcb
+unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS
+export XDG_RUNTIME_DIR=$tmp/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+"$game" >"$tmp/game.log" 2>&1 &
+pid=$!
+win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Pigmora$' | head -n 1)
+[ -n "$win" ] || { echo "no game window appeared" >&2; exit 1; }
+
+rss() { awk '/^VmRSS:/ {print $2}' "/proc/$pid/status"; }
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
+
+sent=0 openings=0 lost=0 won=0
+focus() { xdotool windowfocus --sync "$1" 2>/dev/null || true; }
+# Game menu opened and closed: Alt+G (4 events), Escape twice (4).
+menu() {
+    local -a chain=()
+    for _ in $(seq "$1"); do chain+=(key --delay 2 alt+g Escape Escape); done
+    focus "$win"
+    xdotool "${chain[@]}"
+    sent=$((sent + 8 * $1))
+    openings=$((openings + $1))
+}
+board() {  # Alt+G, B, the number: 8 events
+    focus "$win"
+    xdotool key --delay 20 alt+g b "$1"
+    sent=$((sent + 8))
+    openings=$((openings + 1))
+}
+play() {  # the helper's clicks at their screen places: a motion and a click each
+    local x y what name
+    local -a chain=()
+    while read -r x y what name; do
+        chain+=(mousemove $((50 + x)) $((47 + y)) click --delay 1 1)
+        sent=$((sent + 3))
+    done < <("$clicks" "$@")
+    xdotool "${chain[@]}"
+}
+answer() {  # caption: waits for the dialog and accepts it with Alt+Y
+    local id
+    id=$(timeout 10 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1) || true
+    [ -n "$id" ] || return 1
+    focus "$id"
+    xdotool key alt+y
+    sent=$((sent + 4))
+    for _ in $(seq 50); do
+        xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+        sleep 0.05
+    done
+}
+
+round=0 warm_rss= warm_at=
+while [ "$sent" -lt "$events" ]; do
+    round=$((round + 1))
+    menu 50
+    board 1
+    play lose
+    answer "Sorry, You Lose!" && lost=$((lost + 1))
+    n=$((round % 7 + 1))
+    board "$n"
+    play win "$n"
+    answer "Congratulations - You're A Winner!" && won=$((won + 1))
+    if [ -z "$warm_rss" ] && [ "$sent" -ge "$warmup" ]; then
+        sleep 1
+        warm_rss=$(rss) warm_at=$sent warm_openings=$openings warm_lost=$lost warm_won=$won
+    fi
+    kill -0 "$pid" 2>/dev/null || { echo "the game ended during the soak" >&2; cat "$tmp/game.log" >&2; exit 1; }
+done
+sleep 2
+end_rss=$(rss)
+
+# Idle: no input for 2 s, then 10 s counted.
+hz=$(getconf CLK_TCK)
+t0=$(cpu_ticks)
+sleep 10
+t1=$(cpu_ticks)
+
+echo "Soak under Xvfb: $sent X input events in $round rounds; $openings Game menu openings,"
+echo "$lost games lost and $won won, all through the real window."
+printf '  RSS after the warm-up (%d events, %d openings, %d lost, %d won): %8d kB\n' \
+    "$warm_at" "$warm_openings" "$warm_lost" "$warm_won" "$warm_rss"
+printf '  RSS at the end:                                                   %8d kB\n' "$end_rss"
+awk -v a="$warm_rss" -v b="$end_rss" -v o=$((openings - warm_openings)) \
+    -v g=$((lost + won - warm_lost - warm_won)) 'BEGIN {
+    printf "  growth after the warm-up: %+d kB over %d openings and %d games\n", b - a, o, g }'
+awk -v t=$((t1 - t0)) -v hz="$hz" 'BEGIN {
+    printf "  CPU once the input has stopped: %.2f%% of one core (%d ticks in 10 s)\n", 100 * t / hz / 10, t }'
+if [ -s "$tmp/game.log" ]; then
+    echo "  the game said:"
+    sort "$tmp/game.log" | uniq -c | sort -rn | head -n 5
+fi
