@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstdio>
+#include <mutex>
 #include <string>
 #include <unistd.h>
 #include <utility>
@@ -29,7 +30,12 @@ public:
         if (released_) return;
         released_ = true;
         qInstallMessageHandler(previous_);
-        for (const auto& [type, text] : std::exchange(held_, {})) {
+        QList<std::pair<QtMsgType, QString>> held;
+        {
+            const std::lock_guard lock(mutex_);
+            held = std::exchange(held_, {});
+        }
+        for (const auto& [type, text] : held) {
             qt_message_output(type, QMessageLogContext(), text);
         }
     }
@@ -44,9 +50,11 @@ private:
             // Nothing has been built that could be lost; the half-started toolkit is not torn down.
             ::_exit(1);
         }
+        const std::lock_guard lock(mutex_);  // the toolkit's threads may speak as well
         held_.append({type, text});
     }
 
+    static inline std::mutex mutex_;
     static inline QList<std::pair<QtMsgType, QString>> held_;
     QtMessageHandler previous_ = nullptr;
     bool released_ = false;
