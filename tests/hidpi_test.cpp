@@ -346,7 +346,7 @@ TEST_P(HiDpi, BoardEdgesLandOnWholeDevicePixels)
     EXPECT_TRUE(image == blownUp(renderAt(board, 1), r)) << "differs from the one-ratio drawing";
     std::set<QRgb> allowed{QColor(Qt::black).rgb(),      role(QPalette::Dark).rgb(),
                            role(QPalette::Shadow).rgb(),  role(QPalette::Light).rgb(),
-                           role(QPalette::Button).rgb()};
+                           role(QPalette::Mid).rgb()};
     for (const Rgb v : kColourRgb) allowed.insert(qRgb(v.red, v.green, v.blue));
     std::set<QRgb> seen;
     for (int y = 0; y < image.height(); ++y) {
@@ -382,11 +382,11 @@ TEST_P(HiDpi, BoardEdgesLandOnWholeDevicePixels)
         {"pct6's inner edge, top", {sunkenX, sunken.top() + 1}, role(QPalette::Shadow)},
         {"inside pct6's edge", {sunkenX, sunken.top() + 2}, yellow},
         {"pct6's inner edge, right", {sunken.right() - 1, sunken.center().y()},
-         role(QPalette::Button)},
+         role(QPalette::Mid)},
         {"pct6's outer edge, right", {sunken.right(), sunken.center().y()}, role(QPalette::Light)},
         {"board edge, outer left", {0, 100}, role(QPalette::Dark)},
         {"board edge, inner left", {1, 100}, role(QPalette::Shadow)},
-        {"board edge, inner right", {560, 100}, role(QPalette::Button)},
+        {"board edge, inner right", {560, 100}, role(QPalette::Mid)},
         {"board edge, outer right", {561, 100}, role(QPalette::Light)},
         {"board edge, outer top", {300, 0}, role(QPalette::Dark)},
         {"board edge, outer bottom", {300, 301}, role(QPalette::Light)},
@@ -411,7 +411,7 @@ TEST_P(HiDpi, PaletteAndScoreFrameAreCrispAndTextIsDrawnForTheSurface)
     EXPECT_EQ(logicalPixel(image, {168, 16}), role(QPalette::Dark));
     EXPECT_EQ(logicalPixel(image, {169, 17}), role(QPalette::Shadow));
     EXPECT_EQ(logicalPixel(image, {170, 18}), colourOf(Colour::Red));
-    EXPECT_EQ(logicalPixel(image, {215, 47}), role(QPalette::Button));
+    EXPECT_EQ(logicalPixel(image, {215, 47}), role(QPalette::Mid));
     EXPECT_EQ(logicalPixel(image, {216, 48}), role(QPalette::Light));
     EXPECT_EQ(logicalPixel(image, {167, 30}), role(QPalette::Window));
     EXPECT_EQ(mixedBlocks(image, QRect(230, 6, 69, 53)), 0) << "blue box with its frame";
@@ -473,7 +473,7 @@ TEST_P(HiDpi, TitlePictureIsTheDrawingForTheSurface)
     // Its sunken edge.
     EXPECT_EQ(logicalPixel(image, {32, 0}), role(QPalette::Dark));
     EXPECT_EQ(logicalPixel(image, {33, 1}), role(QPalette::Shadow));
-    EXPECT_EQ(logicalPixel(image, {574, 100}), role(QPalette::Button));
+    EXPECT_EQ(logicalPixel(image, {574, 100}), role(QPalette::Mid));
     EXPECT_EQ(logicalPixel(image, {575, 100}), role(QPalette::Light));
     EXPECT_EQ(logicalPixel(image, {31, 100}), role(QPalette::Window));
 }
