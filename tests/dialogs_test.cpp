@@ -399,6 +399,50 @@ TEST(EndDialogs, KeepTheirPlaceOverAMovedMainWindow)
     EXPECT_EQ(loseAt - client, QPoint(489 - 50, 199 - 47));
 }
 
+TEST(EndDialogs, FocusOnTheAcceptingButtonIsDrawnFromTheStart)
+{
+    for (const DialogRun* run : {&kWin, &kLose}) {
+        SCOPED_TRACE(run->name);
+        QImage focused;
+        QImage unfocused;
+        Answer answer([&](QDialog& d) {
+            QPushButton* yes = button(d, "cmdYes");
+            focused = yes->grab().toImage();
+            // Away by the keyboard, which keeps focus drawing on: only the focus differs.
+            button(d, "cmdNo")->setFocus(Qt::TabFocusReason);
+            unfocused = yes->grab().toImage();
+            d.close();
+        });
+        run->open([] {});
+        ASSERT_FALSE(focused.isNull());
+        EXPECT_NE(focused, unfocused) << "no focus is drawn on the accepting button";
+    }
+}
+
+TEST(EndDialogs, AMinimisedDialogComesBackWithItsMainWindow)
+{
+    QMainWindow main;
+    main.setCentralWidget(new QWidget);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    bool minimised = false;
+    bool back = false;
+    bool mainBack = false;
+    Answer answer([&](QDialog& d) {
+        // As a window manager that takes the whole group with the dialog does.
+        main.setWindowState(Qt::WindowMinimized);
+        d.setWindowState(Qt::WindowMinimized);
+        minimised = d.isMinimized();
+        back = QTest::qWaitFor([&] { return !d.isMinimized() && d.isVisible(); }, 2000);
+        mainBack = !main.isMinimized();
+        d.close();
+    });
+    runWinDialog(&main, [] {});
+    EXPECT_TRUE(minimised);
+    EXPECT_TRUE(back);
+    EXPECT_TRUE(mainBack);
+}
+
 // ---- The help window ----
 
 struct HelpItem {
