@@ -11,6 +11,7 @@ import os
 import subprocess
 import sys
 import time
+import warnings
 
 try:
     import gi
@@ -20,6 +21,9 @@ try:
 except (ImportError, ValueError):
     print("SKIPPED: no AT-SPI client library (Debian python3-gi and gir1.2-atspi-2.0)")
     sys.exit(77)
+
+# The bindings mark Action.get_action_name deprecated but offer no replacement for it.
+warnings.filterwarnings("ignore", category=DeprecationWarning)
 
 PROG, PLAN = sys.argv[1], sys.argv[2]
 PLAYING = ("Red", "Blue", "Yellow", "Green")
@@ -128,7 +132,7 @@ def press(node):
     if "Action" not in node.get_interfaces():
         fail(f"{node.get_name()} has no actions")
     for i in range(node.get_n_actions()):
-        if Atspi.Action.get_name(node, i).lower() == "press":
+        if node.get_action_name(i).lower() == "press":
             node.do_action(i)
             return
     fail(f"{node.get_name()} has no press action")
