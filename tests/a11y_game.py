@@ -206,6 +206,7 @@ def play(moves, loses=False, board="1"):
         fail("a description names a space by its internal name")
     start = len(heard)
     current = None
+    score_before = 0
     for colour, space, points in moves:
         if colour != current:
             press(palette[colour])
@@ -218,8 +219,9 @@ def play(moves, loses=False, board="1"):
             break  # the losing press colours nothing
         wait_heard("description", space, lambda d: d.startswith(colour + "."),
                    what=f"{space} to be told {colour}")
-        if space != "Space 43":  # the one space that scores no point
+        if points != score_before:  # one space scores no point
             wait_heard("value", "Score", lambda d: d == points, what=f"the score to be {points}")
+        score_before = points
     return start, spaces
 
 
@@ -242,11 +244,12 @@ def spoken(start):
 
 
 def expected(moves, caption, scored):
-    out = []
+    out, before = [], 0
     for colour, space, points in moves[: len(moves) if scored else -1]:
         out.append(("coloured", space, colour))
-        if space != "Space 43":
+        if points != before:
             out.append(("score", points))
+        before = points
     return out + [("dialog", caption)]
 
 
