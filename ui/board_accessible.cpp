@@ -6,16 +6,17 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QAbstractButton>
 #include <QMetaObject>
 #include <QPointer>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <optional>
-#include <vector>
+#include <span>
 #include <string_view>
+#include <vector>
 
 namespace pigmora::ui {
 
