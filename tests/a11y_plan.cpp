@@ -1,35 +1,56 @@
-// A whole game for an assistive tool to play: one line per space, "<colour> <index>", where the
-// index is the space's place among the board's accessible children (the space order of the
-// board's tables). Played in this order the game ends in a win at the last line.
-//   a11y_plan <board 1-7>
+// The moves of a whole game as assistive tools see them: one line per colouring, "colour<TAB>space
+// name<TAB>score after it", the space by the name it is read out by.
+//   a11y_plan win N   a whole game on board N at the Normal level that ends in a win
+//   a11y_plan lose    board 1 at any level: the three spaces around region A's yellow, then the
+//                     blocked space inside them, a loss at score 3 (its line carries score 3)
 
 #include "solver.h"
+#include "space_names.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
+
+namespace {
+
+using namespace pigmora;
+
+int score = 0;
+
+void move(Space s, Colour c, bool scores = true)
+{
+    if (scores && s != spaceOf(Piece::pct24)) ++score;
+    const std::string_view name = spaceName(s);
+    std::printf("%s\t%.*s\t%d\n", colourName(c), static_cast<int>(name.size()), name.data(), score);
+}
+
+int usage()
+{
+    std::fputs("usage: a11y_plan lose | a11y_plan win <board 1-7>\n", stderr);
+    return 2;
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
-    using namespace pigmora;
-    const int board = argc == 2 ? std::atoi(argv[1]) : 0;
-    if (!isBoardNumber(board)) {
-        std::fputs("usage: a11y_plan <board 1-7>\n", stderr);
-        return 2;
+    if (argc == 2 && std::strcmp(argv[1], "lose") == 0) {
+        move(Space::pct4, Colour::Red);
+        move(Space::pct6b, Colour::Blue);
+        move(Space::pct20, Colour::Green);
+        move(Space::pct12, Colour::Red, false);
+        return 0;
     }
-    const std::optional<SpaceColours> plan = completion(startingPosition(board), Rule::Edge);
-    if (!plan) return 1;
-    const auto line = [&](Space s) {
-        std::printf("%s %d\n", colourName((*plan)[static_cast<std::size_t>(index(s))]), index(s));
-    };
-    // pct24 scores no point: first, so that the last line is the 55th point. Then colour by
-    // colour, so that the palette is seldom touched.
-    line(Space::pct24);
-    for (Colour c : {Colour::Red, Colour::Blue, Colour::Yellow, Colour::Green}) {
+    if (argc == 3 && std::strcmp(argv[1], "win") == 0) {
+        const int board = std::atoi(argv[2]);
+        if (!isBoardNumber(board)) return usage();
+        const std::optional<SpaceColours> plan = completion(startingPosition(board), Rule::Edge);
+        if (!plan) return 1;
         for (int i = 0; i < kPlayableSpaceCount; ++i) {
-            const Space s = spaceAtIndex(i);
-            if (s != Space::pct24 && (*plan)[static_cast<std::size_t>(i)] == c) line(s);
+            move(spaceAtIndex(i), (*plan)[static_cast<std::size_t>(i)]);
         }
+        return 0;
     }
-    return 0;
+    return usage();
 }

@@ -4,15 +4,15 @@
 #  1. Sounds: beep_sounds plays every kind of beep and silent accepted clicks on the Wayland
 #     platform; the recording holds exactly one sound per beep. On X11 (Xvfb) the same run rings
 #     the X bell instead and the sound server hears nothing.
-#  2. A whole game won through the accessibility tree alone (a11y_game.py), ended by Game > Exit.
+#  2. A whole game won through the accessibility tree alone (a11y_moves.py), ended by Game > Exit.
 #  3. The board in Weston's screenshot, part way through that game, is the board that the X11
 #     platform shows after the same moves, pixel for pixel.
-# Usage: wayland_weston.sh <program> <beep_sounds> <a11y_plan> [folder to keep the results]
+# Usage: wayland_weston.sh <program> <beep_sounds> <space_order_plan> [folder to keep the results]
 set -u
 
 prog=${1:?program}
 sounds=${2:?beep_sounds}
-planner=${3:?a11y_plan}
+planner=${3:?space_order_plan}
 out=${4:-}
 here=$(cd "$(dirname "$0")" && pwd)
 
@@ -136,7 +136,7 @@ sound_run wayland beeps
 
 "$planner" 2 >"$tmp/plan" || fail "no plan for board 2"
 half=28
-game() { "$py" "$here/a11y_game.py" "$tmp/plan" "$@"; }
+game() { "$py" "$here/a11y_moves.py" "$tmp/plan" "$@"; }
 
 QT_QPA_PLATFORM=wayland "$prog" >"$out/game-wayland.log" 2>&1 &
 game_pid=$!
