@@ -9,7 +9,7 @@
 #include "board_widget.h"
 #include "end_dialogs.h"
 #include "main_window.h"
-#include "while_modal.h"
+#include "test_support.h"
 
 #include <QAccessible>
 #include <QApplication>

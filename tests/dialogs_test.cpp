@@ -1,8 +1,11 @@
 #include "end_dialogs.h"
-#include "qt_app.h"
 #include "fonts.h"
 #include "help_window.h"
+#include "layout.h"
 #include "pictures.h"
+#include "qt_app.h"
+#include "test_support.h"
+#include "to_qt.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -98,46 +101,9 @@ Seen look(const QWidget& window)
     return seen;
 }
 
-// Answers the next modal dialog from inside its event loop, once it is open and active. Nothing
-// is asserted in here: a failed check would leave the dialog open. A watchdog closes whatever is
-// still open, so a dialog that ignores its answer fails the test instead of hanging it.
-class Answer {
-public:
-    explicit Answer(std::function<void(QDialog&)> answer) : answer_(std::move(answer))
-    {
-        QObject::connect(&poll_, &QTimer::timeout, [this] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (dialog == nullptr || !dialog->isActiveWindow())
-                return;
-            poll_.stop();
-            answer_(*dialog);
-        });
-        poll_.start(5);
-        watchdog_.setSingleShot(true);
-        QObject::connect(&watchdog_, &QTimer::timeout, [] {
-            if (QWidget* open = QApplication::activeModalWidget())
-                open->close();
-        });
-        watchdog_.start(5000);
-    }
-
-private:
-    std::function<void(QDialog&)> answer_;
-    QTimer poll_;
-    QTimer watchdog_;
-};
-
-// A key as the keyboard gives it: to the focus widget, or to the dialog once nothing has focus.
-void press(QDialog& dialog, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QWidget* focus = QApplication::focusWidget();
-    QTest::keyClick(focus != nullptr ? focus : &dialog, key, modifiers);
-}
-
-QPushButton* button(QDialog& dialog, const char* name)
-{
-    return dialog.findChild<QPushButton*>(QLatin1String(name));
-}
+using testing_support::ModalAnswer;
+using testing_support::answers::button;
+using testing_support::answers::press;
 
 // ---- The two end-of-game dialogs ----
 
@@ -241,7 +207,7 @@ TEST(EndDialogs, LookAsTheTablesSayWithFocusOnTheAcceptingButton)
     for (const DialogTable& table : kDialogTables) {
         SCOPED_TRACE(table.run.name);
         Seen seen;
-        Answer answer([&](QDialog& dialog) {
+        ModalAnswer answer([&](QDialog& dialog) {
             seen = look(dialog);
             dialog.close();
         });
@@ -275,7 +241,7 @@ TEST(EndDialogs, LookAsTheTablesSayWithFocusOnTheAcceptingButton)
 TEST(LoseDialog, LongestCommentFitsThreeLinesOfTheFontUsed)
 {
     Seen seen;
-    Answer answer([&](QDialog& dialog) {
+    ModalAnswer answer([&](QDialog& dialog) {
         seen = look(dialog);
         dialog.close();
     });
@@ -330,7 +296,7 @@ TEST(EndDialogs, EachWayOutGivesItsOutcomeAndOnlyAcceptingPlaysAgain)
     for (const DialogRun* run : {&kWin, &kLose}) {
         for (const KeyCase& c : kKeyCases) {
             SCOPED_TRACE(std::string(run->name) + ": " + c.what);
-            Answer answer(c.act);
+            ModalAnswer answer(c.act);
             int playAgainRuns = 0;
             bool openDuringPlayAgain = false;
             const DialogOutcome outcome = run->open([&] {
@@ -352,7 +318,7 @@ TEST(EndDialogs, EscapeAndReturnLeaveTheDialogOpen)
     for (const DialogRun* run : {&kWin, &kLose}) {
         SCOPED_TRACE(run->name);
         bool openAfterKeys = false;
-        Answer answer([&](QDialog& dialog) {
+        ModalAnswer answer([&](QDialog& dialog) {
             for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter})
                 press(dialog, key);
             // Longer than a mnemonic's delayed click.
@@ -381,14 +347,14 @@ TEST(EndDialogs, KeepTheirPlaceOverAMovedMainWindow)
     QPoint winAt;
     QPoint loseAt;
     {
-        Answer answer([&](QDialog& d) {
+        ModalAnswer answer([&](QDialog& d) {
             winAt = d.geometry().topLeft();
             d.close();
         });
         runWinDialog(&main, [] {});
     }
     {
-        Answer answer([&](QDialog& d) {
+        ModalAnswer answer([&](QDialog& d) {
             loseAt = d.geometry().topLeft();
             d.close();
         });

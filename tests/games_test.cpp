@@ -9,15 +9,9 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
-#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
-
-void PrintTo(const QColor& c, std::ostream* os)
-{
-    *os << "rgb(" << c.red() << ", " << c.green() << ", " << c.blue() << ")";
-}
 
 namespace pigmora::drive {
 namespace {
@@ -75,12 +69,12 @@ TEST(PlayerPoints, EveryPieceAndPaletteBoxIsReachedAtItsPoint)
 {
     for (const PieceInfo& p : kPieces) {
         EXPECT_EQ(pieceAtClient(piecePoint(p.piece)), p.piece) << p.name;
-        EXPECT_EQ(ui::BoardWidget::pieceAt(toQPoint(piecePoint(p.piece)) - QPoint(16, 64)), p.piece)
+        EXPECT_EQ(ui::BoardWidget::pieceAt(toQPoint(piecePoint(p.piece)) - toQPoint(layout::kBoardPos)), p.piece)
             << p.name << ": the window's own hit test agrees";
     }
     auto w = openWindow();
     w->startBoard(1);
-    for (Colour c : kPaletteOrder) {
+    for (Colour c : kPlayingColours) {
         w->clickPalette(c);
         EXPECT_EQ(w->state().currentColour, c);
     }
@@ -183,7 +177,7 @@ TEST(WholeGames, EveryBoardIsWonByClickingACompletionAndEachAnswerLeadsOn)
 
         // Behind the dialog the screen shows the last space coloured and "55" in the score label.
         ASSERT_FALSE(seen.screen.isNull());
-        EXPECT_EQ(seen.screen.pixelColor(toQPoint(piecePoint(last))), colourOf(lastColour));
+        EXPECT_EQ(seen.screen.pixelColor(toQPoint(piecePoint(last))), toQColor(lastColour));
         if (c.leavePct24White) {
             EXPECT_EQ(seen.screen.pixelColor(toQPoint(piecePoint(Piece::pct24))), QColor(Qt::white))
                 << "won with pct24 still white";
