@@ -102,7 +102,6 @@ Seen look(const QWidget& window)
 }
 
 using testing_support::ModalAnswer;
-using testing_support::answers::button;
 using testing_support::answers::press;
 
 // ---- The two end-of-game dialogs ----
@@ -268,27 +267,37 @@ struct KeyCase {
     DialogOutcome outcome;
 };
 
+namespace answers = testing_support::answers;
+
+// Both mnemonics pressed before the first delayed click has landed: both clicks reach their
+// buttons in the dialog's loop, and the first one decides.
+void altYThenAltN(QDialog& d)
+{
+    answers::altY(d);
+    answers::altN(d);
+}
+void altNThenAltY(QDialog& d)
+{
+    answers::altN(d);
+    answers::altY(d);
+}
+
 const KeyCase kKeyCases[] = {
-    {"space on the focused button", [](QDialog& d) { press(d, Qt::Key_Space); },
-     DialogOutcome::PlayAgain},
-    // Mnemonic clicks land about 100 ms later, inside the dialog's own loop.
-    {"Alt+Y", [](QDialog& d) { press(d, Qt::Key_Y, Qt::AltModifier); }, DialogOutcome::PlayAgain},
-    {"Alt+N", [](QDialog& d) { press(d, Qt::Key_N, Qt::AltModifier); }, DialogOutcome::Quit},
+    {"space on the focused button", answers::space, DialogOutcome::PlayAgain},
+    {"Alt+Y", answers::altY, DialogOutcome::PlayAgain},
+    {"Alt+N", answers::altN, DialogOutcome::Quit},
     {"Tab then space: the refusing button comes second",
      [](QDialog& d) {
          press(d, Qt::Key_Tab);
          press(d, Qt::Key_Space);
      },
      DialogOutcome::Quit},
-    {"mouse on the accepting button",
-     [](QDialog& d) { QTest::mouseClick(button(d, "cmdYes"), Qt::LeftButton); },
-     DialogOutcome::PlayAgain},
-    {"mouse on the refusing button",
-     [](QDialog& d) { QTest::mouseClick(button(d, "cmdNo"), Qt::LeftButton); },
-     DialogOutcome::Quit},
+    {"mouse on the accepting button", answers::clickYes, DialogOutcome::PlayAgain},
+    {"mouse on the refusing button", answers::clickNo, DialogOutcome::Quit},
+    {"Alt+Y then Alt+N: the second click changes nothing", altYThenAltN, DialogOutcome::PlayAgain},
+    {"Alt+N then Alt+Y: the second click changes nothing", altNThenAltY, DialogOutcome::Quit},
     {"QWidget::close", [](QDialog& d) { d.close(); }, DialogOutcome::Dismissed},
-    {"close of the native window", [](QDialog& d) { d.windowHandle()->close(); },
-     DialogOutcome::Dismissed},
+    {"close of the native window", answers::closeByWindowSystem, DialogOutcome::Dismissed},
 };
 
 TEST(EndDialogs, EachWayOutGivesItsOutcomeAndOnlyAcceptingPlaysAgain)
