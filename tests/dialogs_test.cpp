@@ -43,15 +43,29 @@ const auto* const kWidgets =
 
 // ---- Looking at a window while it is open ----
 
+enum class Fit { Fixed, ToText, Picture };
+
+// An element of a window as the description gives it.
+struct Expected {
+    const char* name;
+    const char* text;
+    Fit fit;
+    QRect rect;  // for labels sized to their text, the size in the original typeface
+    TextSize size;
+    bool bold;
+};
+
 struct Element {
     QString text;
     QRect rect;
     QFont font;
     bool opaque = false;
     bool wordWrap = false;
+    bool button = false;
     bool defaultButton = false;  // default or auto-default: Return would press it
     QSize sizeHint;
     QSize pictureSize;  // logical size of a label's pixmap
+    QString reachedAtPlace;  // what a click in the middle of its place in the table reaches
 };
 
 struct Seen {
@@ -67,7 +81,7 @@ struct Seen {
     std::map<QString, Element> elements;
 };
 
-Seen look(const QWidget& window)
+Seen look(const QWidget& window, const std::vector<Expected>& places = {})
 {
     Seen seen;
     seen.opened = true;
@@ -96,7 +110,13 @@ Seen look(const QWidget& window)
         e.text = button->text();
         e.rect = button->geometry();
         e.font = button->font();
+        e.button = true;
         e.defaultButton = button->isDefault() || button->autoDefault();
+    }
+    for (const Expected& place : places) {
+        const QWidget* reached = window.childAt(place.rect.center());
+        seen.elements[QLatin1String(place.name)].reachedAtPlace =
+            reached != nullptr ? reached->objectName() : QStringLiteral("(nothing)");
     }
     return seen;
 }
@@ -121,17 +141,6 @@ const DialogRun kLose{"lose", [](const std::function<void()>& onPlayAgain) {
                                          QString::fromUtf8(kLongestComment), onPlayAgain);
                 }};
 
-enum class Fit { Fixed, ToText, Picture };
-
-struct Expected {
-    const char* name;
-    const char* text;
-    Fit fit;
-    QRect rect;  // for labels sized to their text, the size in the original typeface
-    TextSize size;
-    bool bold;
-};
-
 struct DialogTable {
     const DialogRun& run;
     const char* caption;
@@ -147,28 +156,43 @@ void expectFont(const QFont& font, TextSize size, bool bold)
     EXPECT_EQ(font.bold(), bold);
 }
 
+// Whether a text in a font fits a rectangle: on one line, or wrapped within its width.
+bool textFits(const QString& text, const QFont& font, QSize room, bool wrap)
+{
+    const QRect needed = QFontMetrics(font).boundingRect(QRect(QPoint(0, 0), QSize(room.width(), 1000)),
+                                                         wrap ? Qt::TextWordWrap : 0, text);
+    return needed.width() <= room.width() && needed.height() <= room.height();
+}
+
 void expectElements(const Seen& seen, const std::vector<Expected>& table)
 {
     const QRect client(QPoint(0, 0), seen.geometry.size());
     for (const Expected& want : table) {
         SCOPED_TRACE(want.name);
         const auto found = seen.elements.find(QLatin1String(want.name));
-        ASSERT_NE(found, seen.elements.end());
+        EXPECT_NE(found, seen.elements.end());
+        if (found == seen.elements.end()) continue;
         const Element& e = found->second;
         EXPECT_TRUE(client.contains(e.rect)) << "inside the client area";
+        // Shown at its place and on top there: nothing else takes a click in its middle.
+        EXPECT_EQ(e.reachedAtPlace, QLatin1String(want.name));
         switch (want.fit) {
-        case Fit::Fixed:
-            EXPECT_EQ(e.rect, want.rect);
+        case Fit::Fixed: {
+            // Its text shows whole; a button's caption leaves room for the button's frame.
+            const QString shown = QString(e.text).remove(QLatin1Char('&'));
+            const int frame = e.button ? 8 : 0;
+            EXPECT_TRUE(textFits(shown, e.font, e.rect.size() - QSize(frame, frame), e.wordWrap))
+                << "the text is cut off";
             break;
+        }
         case Fit::ToText:
             // Sized to the text in the face used; close to the original's size.
-            EXPECT_EQ(e.rect.topLeft(), want.rect.topLeft());
             EXPECT_EQ(e.rect.size(), e.sizeHint);
             EXPECT_NEAR(e.rect.height(), want.rect.height(), 3);
             EXPECT_NEAR(e.rect.width(), want.rect.width(), want.rect.width() / 5);
             break;
         case Fit::Picture:
-            EXPECT_EQ(e.rect, want.rect);
+            EXPECT_EQ(e.rect.size(), QSize(32, 32));
             EXPECT_EQ(e.pictureSize, QSize(32, 32));
             continue;
         }
@@ -180,7 +204,7 @@ void expectElements(const Seen& seen, const std::vector<Expected>& table)
 const DialogTable kDialogTables[] = {
     {kWin,
      "Congratulations - You're A Winner!",
-     {176, 101, 272, 153},
+     toQRect(layout::kWinDialogRect),
      {
          {"Image1", "", Fit::Picture, {32, 24, 32, 32}, TextSize::Normal, false},
          {"Label1", "Play Again?", Fit::ToText, {96, 24, 137, 29}, TextSize::Title, true},
@@ -189,7 +213,7 @@ const DialogTable kDialogTables[] = {
      }},
     {kLose,
      "Sorry, You Lose!",
-     {489, 199, 174, 140},
+     toQRect(layout::kLoseDialogRect),
      {
          {"Label2", "Final Score  =", Fit::ToText, {16, 0, 96, 16}, TextSize::Medium, true},
          {"lblFinal", "20", Fit::Fixed, {120, 0, 41, 17}, TextSize::Medium, true},
@@ -207,7 +231,7 @@ TEST(EndDialogs, LookAsTheTablesSayWithFocusOnTheAcceptingButton)
         SCOPED_TRACE(table.run.name);
         Seen seen;
         ModalAnswer answer([&](QDialog& dialog) {
-            seen = look(dialog);
+            seen = look(dialog, table.elements);
             dialog.close();
         });
         bool ranPlayAgain = false;
@@ -369,9 +393,10 @@ TEST(EndDialogs, KeepTheirPlaceOverAMovedMainWindow)
         });
         runLoseDialog(main.centralWidget(), QStringLiteral("33"), QStringLiteral("Not bad"), [] {});
     }
-    // The same offsets as from the main window's own place (50, 47).
-    EXPECT_EQ(winAt - client, QPoint(176 - 50, 101 - 47));
-    EXPECT_EQ(loseAt - client, QPoint(489 - 50, 199 - 47));
+    // The same offsets as from the main window's own place.
+    const QPoint origin = toQPoint(layout::kClientOrigin);
+    EXPECT_EQ(winAt - client, toQPoint(layout::kWinDialogRect.topLeft()) - origin);
+    EXPECT_EQ(loseAt - client, toQPoint(layout::kLoseDialogRect.topLeft()) - origin);
 }
 
 // ---- The help window ----

@@ -296,11 +296,12 @@ TEST_F(MainWindowTest, BoardShowsPiecesInStackOrderWithTheirBorders)
     };
     const QImage client = shot();
     for (const PixelCase& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(c.inner.x()) + "," +
+                     std::to_string(c.inner.y()));
         const QColor expected = c.black        ? QColor(Qt::black)
                                 : c.colour     ? toQColor(*c.colour)
                                                : role(*c.edge);
-        EXPECT_EQ(logicalPixel(client, kBoardInner + c.inner), expected)
-            << c.what << " at " << c.inner.x() << "," << c.inner.y();
+        EXPECT_EQ(logicalPixel(client, kBoardInner + c.inner), expected);
     }
 }
 
@@ -311,11 +312,13 @@ TEST_F(MainWindowTest, EveryPieceShowsItsColourAtItsCentre)
     colourSpaceAt({113, 170}, Piece::pct22);
     const QImage client = shot();
     for (const PieceInfo& p : kPieces) {
+        SCOPED_TRACE(std::string(p.name));
         const QPoint centre = BoardWidget::pieceRect(p.piece).center() - QPoint(2, 2);
         const std::optional<Piece> top = pieceAtPixel(centre.x(), centre.y());
-        ASSERT_TRUE(top.has_value());
+        EXPECT_TRUE(top.has_value());
+        if (!top) continue;
         EXPECT_EQ(logicalPixel(client, kBoardInner + centre), toQColor(state().colourOf(*top)))
-            << p.name << " (" << nameOf(*top) << " on top)";
+            << nameOf(*top) << " on top";
     }
 }
 
@@ -435,22 +438,23 @@ TEST_F(MainWindowTest, BoardClicksReachTheTopmostPiece)
         {"board edge, bottom", {200, 299}, std::nullopt},
     };
     for (const HitCase& c : cases) {
+        SCOPED_TRACE(c.what);
         startBoard(1);
         w->beeps = 0;
         const Piece target = c.hit.value_or(Piece::pct1);
         const bool playable = c.hit && !isFixed(*c.hit);
         const std::optional<Colour> colour = playable ? allowedColour(target) : Colour::Red;
-        ASSERT_TRUE(colour.has_value()) << c.what;
-        clickPalette(*colour);
+        EXPECT_TRUE(colour.has_value()) << "a colour the space takes on a fresh board";
+        clickPalette(colour.value_or(Colour::Red));
         clickBoard(c.inner);
         if (playable) {
-            EXPECT_EQ(colouredSpaces(), std::vector{spaceOf(target)}) << c.what;
-            EXPECT_EQ(state().scoreText, "1") << c.what;
-            EXPECT_EQ(w->beeps, 0) << c.what;
+            EXPECT_EQ(colouredSpaces(), std::vector{spaceOf(target)});
+            EXPECT_EQ(state().scoreText, "1");
+            EXPECT_EQ(w->beeps, 0);
         } else {
-            EXPECT_TRUE(colouredSpaces().empty()) << c.what;
-            EXPECT_EQ(state().scoreText, "0") << c.what;
-            EXPECT_EQ(w->beeps, c.hit ? 1 : 0) << c.what << ": a fixed piece beeps, a gap does not";
+            EXPECT_TRUE(colouredSpaces().empty());
+            EXPECT_EQ(state().scoreText, "0");
+            EXPECT_EQ(w->beeps, c.hit ? 1 : 0) << "a fixed piece beeps, a gap does not";
         }
     }
 }
@@ -624,14 +628,14 @@ TEST_F(MainWindowTest, PointerDependsOnThePlace)
         {"below the board", {300, 368}, PointerCase::Arrow},
     };
     for (const PointerCase& c : cases) {
+        SCOPED_TRACE(c.what);
         moveTo(c.client);
         const QCursor shown = pointerAt(*w, c.client);
         if (c.kind == PointerCase::Arrow) {
-            EXPECT_EQ(shown.shape(), Qt::ArrowCursor) << c.what;
+            EXPECT_EQ(shown.shape(), Qt::ArrowCursor);
         } else {
-            EXPECT_EQ(shown.shape(), Qt::BitmapCursor) << c.what;
-            EXPECT_EQ(shown.hotSpot(), c.kind == PointerCase::PaletteBrush ? paletteHot : boardHot)
-                << c.what;
+            EXPECT_EQ(shown.shape(), Qt::BitmapCursor);
+            EXPECT_EQ(shown.hotSpot(), c.kind == PointerCase::PaletteBrush ? paletteHot : boardHot);
         }
     }
 }
@@ -690,39 +694,40 @@ TEST_F(MainWindowTest, DialogOutcomesLeadBackToTitleOrEndOrNothing)
         {"win, quit", true, DialogOutcome::Quit},
     };
     for (const DialogCase& c : cases) {
+        SCOPED_TRACE(c.what);
         w = std::make_unique<ProbeWindow>();
         w->show();
         startBoard(2);
         colourSpaceAt({116, 100}, Piece::pct13);
         w->helpAction()->trigger();  // another window in front
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w->helpWindow()));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w->helpWindow()));
         w->answer = c.answer;
         if (c.win) {
             w->ShowWinDialog();
         } else {
             w->ShowLoseDialog("1", "Better luck next time");
-            EXPECT_EQ(w->dialogScore, "1") << c.what;
-            EXPECT_EQ(w->dialogComment, "Better luck next time") << c.what;
+            EXPECT_EQ(w->dialogScore, "1");
+            EXPECT_EQ(w->dialogComment, "Better luck next time");
         }
-        EXPECT_EQ(w->dialogs, 1) << c.what;
-        EXPECT_EQ(checkedBoards(), std::vector{2}) << c.what;
+        EXPECT_EQ(w->dialogs, 1);
+        EXPECT_EQ(checkedBoards(), std::vector{2});
         switch (c.answer) {
         case DialogOutcome::PlayAgain:
-            EXPECT_TRUE(titleView()) << c.what;
-            EXPECT_EQ(state().scoreText, "0") << c.what;
-            EXPECT_TRUE(colouredSpaces().empty()) << c.what;
-            EXPECT_TRUE(w->isVisible()) << c.what;
-            EXPECT_TRUE(QTest::qWaitForWindowActive(w.get())) << c.what << ": brought to the front";
+            EXPECT_TRUE(titleView());
+            EXPECT_EQ(state().scoreText, "0");
+            EXPECT_TRUE(colouredSpaces().empty());
+            EXPECT_TRUE(w->isVisible());
+            EXPECT_TRUE(QTest::qWaitForWindowActive(w.get())) << "brought to the front";
             break;
         case DialogOutcome::Dismissed:
-            EXPECT_TRUE(boardView()) << c.what;
-            EXPECT_EQ(state().scoreText, "1") << c.what;
-            EXPECT_TRUE(w->isVisible()) << c.what;
+            EXPECT_TRUE(boardView());
+            EXPECT_EQ(state().scoreText, "1");
+            EXPECT_TRUE(w->isVisible());
             break;
         case DialogOutcome::Quit:
-            EXPECT_TRUE(w->isEnding()) << c.what;
-            EXPECT_FALSE(w->isVisible()) << c.what;
-            EXPECT_FALSE(w->helpWindow()->isVisible()) << c.what;
+            EXPECT_TRUE(w->isEnding());
+            EXPECT_FALSE(w->isVisible());
+            EXPECT_FALSE(w->helpWindow()->isVisible());
             break;
         }
     }
