@@ -175,7 +175,7 @@ void expectElements(const Seen& seen, const std::vector<Expected>& table)
         const Element& e = found->second;
         EXPECT_TRUE(client.contains(e.rect)) << "inside the client area";
         // Shown at its place and on top there: nothing else takes a click in its middle.
-        EXPECT_EQ(e.reachedAtPlace, QLatin1String(want.name));
+        EXPECT_EQ(e.reachedAtPlace.toStdString(), want.name);
         switch (want.fit) {
         case Fit::Fixed: {
             // Its text shows whole; a button's caption leaves room for the button's frame.
