@@ -372,7 +372,7 @@ TEST(EndDialogs, KeepTheirPlaceOverAMovedMainWindow)
     QMainWindow main;
     main.menuBar()->addMenu(QStringLiteral("&Game"));  // the client area starts below it
     main.setCentralWidget(new QWidget);
-    main.setGeometry(150, 207, 644, 371);
+    main.setGeometry(QRect(QPoint(150, 207), toQSize(layout::kClientSize)));
     main.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
     const QPoint client = main.centralWidget()->mapToGlobal(QPoint(0, 0));
