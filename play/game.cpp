@@ -29,8 +29,8 @@ constexpr bool beepsLate(Piece p) { return p == Piece::pct12a || p == Piece::pct
 
 constexpr Space kNoPointSpace = Space::pct24;
 
-// A reset hides the frames in an order of its own, Yellow before Blue; a palette click sets them
-// in the palette's order, kPlayingColours.
+// A reset hides the frames in an order of its own, Yellow before Blue, and the window sees the
+// order of these calls; a palette click sets the frames in the palette's order, kPlayingColours.
 constexpr std::array kClearFrameOrder{Colour::Red, Colour::Yellow, Colour::Blue, Colour::Green};
 
 }  // namespace
