@@ -405,11 +405,11 @@ TEST(EndDialogs, FocusOnTheAcceptingButtonIsDrawnFromTheStart)
         SCOPED_TRACE(run->name);
         QImage focused;
         QImage unfocused;
-        Answer answer([&](QDialog& d) {
-            QPushButton* yes = button(d, "cmdYes");
+        ModalAnswer answer([&](QDialog& d) {
+            QPushButton* yes = answers::button(d, "cmdYes");
             focused = yes->grab().toImage();
             // Away by the keyboard, which keeps focus drawing on: only the focus differs.
-            button(d, "cmdNo")->setFocus(Qt::TabFocusReason);
+            answers::button(d, "cmdNo")->setFocus(Qt::TabFocusReason);
             unfocused = yes->grab().toImage();
             d.close();
         });
@@ -428,7 +428,7 @@ TEST(EndDialogs, AMinimisedDialogComesBackWithItsMainWindow)
     bool minimised = false;
     bool back = false;
     bool mainBack = false;
-    Answer answer([&](QDialog& d) {
+    ModalAnswer answer([&](QDialog& d) {
         // As a window manager that takes the whole group with the dialog does.
         main.setWindowState(Qt::WindowMinimized);
         d.setWindowState(Qt::WindowMinimized);
