@@ -68,14 +68,22 @@ export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$tmp/lsan.supp:
 # ---- servers ----
 
 socket=pigmora-weston-$$
-weston --backend=headless-backend.so --use-pixman --socket="$socket" --debug --no-config \
-    --idle-time=0 --width=1024 --height=768 >"$out/weston.log" 2>&1 &
-started $!
-for _ in $(seq 100); do
+# The options of Weston 11; later ones name the back end and the renderer on their own.
+for backend in "--backend=headless-backend.so --use-pixman" "--backend=headless --renderer=pixman"; do
+    # shellcheck disable=SC2086
+    weston $backend --socket="$socket" --debug --no-config --idle-time=0 --width=1024 \
+        --height=768 >"$out/weston.log" 2>&1 &
+    weston_pid=$!
+    for _ in $(seq 100); do
+        [ -S "$XDG_RUNTIME_DIR/$socket" ] || ! kill -0 "$weston_pid" 2>/dev/null && break
+        sleep 0.1
+    done
     [ -S "$XDG_RUNTIME_DIR/$socket" ] && break
-    sleep 0.1
+    kill "$weston_pid" 2>/dev/null
+    wait "$weston_pid" 2>/dev/null
 done
 [ -S "$XDG_RUNTIME_DIR/$socket" ] || { cat "$out/weston.log"; fail "weston did not start"; }
+started "$weston_pid"
 
 # PulseAudio refuses a system-wide start as root; this private one, with its own runtime folder
 # and no autospawn, runs the same way for root and for anyone else.
