@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# hardening.sh <cmake> <build dir> <config>: a Release build carries the hardening of a Debian
-# build: the installed game is a PIE with full RELRO, stack protector and fortified calls, every
-# other program of the build links the same way, and every source compiles with the flags.
+# hardening.sh <cmake> <build dir> <config> <source dir>: a Release build carries the hardening
+# of a Debian package build on this system: the installed game is a PIE with full RELRO, stack
+# protector and fortified calls and passes hardening-check, every other program of the build
+# links the same way, and every source compiles with the flags that dpkg-buildflags gives here.
+source compiles with the flags.
 source "$(dirname "$0")/common.sh"
 need readelf binutils
-cmake=$1 build=$2 config=$3
+cmake=$1 build=$2 config=$3 source=$4
 
 # linked_hardened <elf>: PIE, read-only relocations, bound at load time.
 linked_hardened() {
@@ -26,6 +28,11 @@ grep -q '__stack_chk_fail' <<<"$symbols" || fail "$game: no __stack_chk_fail, no
 fortified=$(grep -Eo '__[a-z0-9_]+_chk\b' <<<"$symbols" | grep -vx '__stack_chk_fail' | sort -u |
             tr '\n' ' ' || true)
 echo "fortified calls in $game: ${fortified:-none}"
+if command -v hardening-check >/dev/null; then
+  hardening-check "$game" || fail "hardening-check $game"
+else
+  echo "hardening-check is not installed (Debian package devscripts); its check is left out"
+fi
 
 count=0
 while IFS= read -r -d '' file; do
@@ -38,12 +45,19 @@ echo "OK: $game and $count programs of the build tree"
 # Every compile command of the build, so that no target escapes the flags.
 commands=$build/compile_commands.json
 [[ -f $commands ]] || fail "no $commands (CMAKE_EXPORT_COMPILE_COMMANDS)"
-flags=(-g -O2 -ffile-prefix-map= -fstack-protector-strong -Wformat -Werror=format-security
-       -D_FORTIFY_SOURCE=2)
+# The flags of this Debian release; Debian 12's where dpkg-buildflags is missing.
+if command -v dpkg-buildflags >/dev/null; then
+  read -ra flags <<<"$(cd "$source" && export DEB_BUILD_MAINT_OPTIONS=hardening=+all &&
+                       echo "$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)")"
+else
+  flags=(-g -O2 "-ffile-prefix-map=$source=." -fstack-protector-strong -Wformat
+         -Werror=format-security -Wdate-time -D_FORTIFY_SOURCE=2)
+fi
+echo "flags: ${flags[*]}"
 count=0
 while IFS= read -r line; do
   for flag in "${flags[@]}"; do
-    [[ $line == *" $flag"* ]] || fail "compiled without $flag: $line"
+    [[ "$line " == *" $flag "* ]] || fail "compiled without $flag: $line"
   done
   count=$((count + 1))
 done < <(grep '"command":' "$commands")
