@@ -43,12 +43,13 @@ echo "  ${missing[*]}"
 echo "  (the output of apt and dpkg goes to $log)"
 
 # Through sudo, which drops most of the environment, env sets the front end for apt and dpkg.
-apt=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -y -o Dpkg::Use-Pty=0)
+apt=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -y)
 
-# apt_quietly <apt-get arguments...>: the output to the log; apt's status lines (Status-Fd)
-# become one line of progress, and the totals once apt has worked them out.
+# apt_quietly <what its downloads are> <apt-get arguments...>: the output to the log; apt's
+# status lines (Status-Fd) become one line of progress, and the totals once apt has them.
 apt_quietly() {
-  local line tty=0 shown=
+  local fetching=$1 line tty=0 shown=
+  shift
   [ -t 1 ] && tty=1
   set +e
   "${apt[@]}" -o APT::Status-Fd=1 "$@" </dev/null 2>&1 | {
@@ -62,7 +63,7 @@ apt_quietly() {
           rest=${rest#*:}
           local percent=${rest%%:*} what=${rest#*:}
           percent=${percent%%.*}
-          [ "$kind" = dlstatus ] && what="Downloading" || what="Installing: ${what:0:50}"
+          [ "$kind" = dlstatus ] && what=$fetching || what="Installing: ${what:0:50}"
           if [ "$tty" = 1 ]; then
             printf '\r\033[K  %3s%% %s' "$percent" "$what"
           elif [ "$kind:$((percent / 25))" != "$shown" ]; then
@@ -84,6 +85,6 @@ apt_quietly() {
   fi
 }
 
-apt_quietly update
-apt_quietly install --no-install-recommends "${missing[@]}"
+apt_quietly "Reading the package lists" update
+apt_quietly "Downloading" install --no-install-recommends "${missing[@]}"
 echo "  done"

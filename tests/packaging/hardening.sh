@@ -3,7 +3,6 @@
 # of a Debian package build on this system: the installed game is a PIE with full RELRO, stack
 # protector and fortified calls and passes hardening-check, every other program of the build
 # links the same way, and every source compiles with the flags that dpkg-buildflags gives here.
-source compiles with the flags.
 source "$(dirname "$0")/common.sh"
 need readelf binutils
 cmake=$1 build=$2 config=$3 source=$4
@@ -28,11 +27,6 @@ grep -q '__stack_chk_fail' <<<"$symbols" || fail "$game: no __stack_chk_fail, no
 fortified=$(grep -Eo '__[a-z0-9_]+_chk\b' <<<"$symbols" | grep -vx '__stack_chk_fail' | sort -u |
             tr '\n' ' ' || true)
 echo "fortified calls in $game: ${fortified:-none}"
-if command -v hardening-check >/dev/null; then
-  hardening-check "$game" || fail "hardening-check $game"
-else
-  echo "hardening-check is not installed (Debian package devscripts); its check is left out"
-fi
 
 count=0
 while IFS= read -r -d '' file; do
@@ -54,6 +48,18 @@ else
          -Werror=format-security -Wdate-time -D_FORTIFY_SOURCE=2)
 fi
 echo "flags: ${flags[*]}"
+
+# Debian's own check of the installed game, for the features these flags give.
+if command -v hardening-check >/dev/null; then
+  relax=()
+  # A program without a call the compiler can check has nothing to fortify; that it was
+  # compiled with -D_FORTIFY_SOURCE is seen on the compile commands below.
+  [[ -n $fortified ]] || relax+=(--nofortify)
+  [[ " ${flags[*]} " == *" -fcf-protection "* ]] || relax+=(--nocfprotection)
+  hardening-check "${relax[@]}" "$game" || fail "hardening-check ${relax[*]} $game"
+else
+  echo "hardening-check is not installed (Debian package devscripts); its check is left out"
+fi
 count=0
 while IFS= read -r line; do
   for flag in "${flags[@]}"; do
