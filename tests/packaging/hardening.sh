@@ -55,8 +55,17 @@ if command -v hardening-check >/dev/null; then
   # A program without a call the compiler can check has nothing to fortify; that it was
   # compiled with -D_FORTIFY_SOURCE is seen on the compile commands below.
   [[ -n $fortified ]] || relax+=(--nofortify)
-  [[ " ${flags[*]} " == *" -fcf-protection "* ]] || relax+=(--nocfprotection)
+  # Debian's glibc start files carry no IBT/SHSTK mark, so no program linked on Debian gets
+  # one and hardening-check finds no control flow protection in any of them; where the flags
+  # ask for it, the game's code is checked for its landing pads instead. Branch protection is
+  # an arm64 feature.
+  relax+=(--nocfprotection)
+  hardening-check --help 2>&1 | grep -q nobranchprotection && relax+=(--nobranchprotection)
   hardening-check "${relax[@]}" "$game" || fail "hardening-check ${relax[*]} $game"
+  if [[ " ${flags[*]} " == *" -fcf-protection "* ]]; then
+    need objdump binutils
+    objdump -d "$game" | grep -q endbr64 || fail "$game: no endbr64, not built with -fcf-protection"
+  fi
 else
   echo "hardening-check is not installed (Debian package devscripts); its check is left out"
 fi
