@@ -195,10 +195,10 @@ public:
 
 QAccessibleInterface* makeInterface(const QString& className, QObject* object)
 {
-    if (className == QLatin1String("pigmora::ui::BoardWidget")) {
+    if (className == QLatin1String(BoardWidget::staticMetaObject.className())) {
         if (auto* board = qobject_cast<BoardWidget*>(object)) return new BoardAccessible(board);
     }
-    if (className == QLatin1String("pigmora::ui::AccessibleLabel")) {
+    if (className == QLatin1String(AccessibleLabel::staticMetaObject.className())) {
         if (auto* label = qobject_cast<AccessibleLabel*>(object)) return new LabelAccessible(label);
     }
     return nullptr;

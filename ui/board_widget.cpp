@@ -1,6 +1,7 @@
 #include "board_widget.h"
 
 #include "board_accessible.h"
+#include "to_qt.h"
 
 #include <QAccessible>
 #include <QMouseEvent>
@@ -13,12 +14,6 @@
 namespace pigmora::ui {
 
 namespace {
-
-QColor toQColor(Colour c)
-{
-    const Rgb v = rgb(c);
-    return {v.red, v.green, v.blue};
-}
 
 // Of the board picture only the bottom pixel row is ever seen; the pieces cover the rest. There
 // the lower ends of five of the map's vertical lines show as black dots.

@@ -1,7 +1,9 @@
 #include "end_dialogs.h"
 
 #include "fonts.h"
+#include "layout.h"
 #include "pictures.h"
+#include "to_qt.h"
 
 #include <QDialog>
 #include <QIcon>
@@ -15,10 +17,6 @@
 namespace pigmora::ui {
 
 namespace {
-
-// The main window asks for its client area here; the dialogs' places are measured against it so
-// that they keep their spot over the board when the main window has been moved.
-constexpr QPoint kMainClientOrigin{50, 47};
 
 struct EndLayout {
     const char* name;
@@ -35,7 +33,7 @@ struct EndLayout {
 
 const EndLayout kWinLayout{
     "frmWin",     "Congratulations - You're A Winner!",
-    {176, 101, 272, 153},
+    toQRect(layout::kWinDialogRect),
     Face::Grin,   {32, 24},
     "Play Again?", {96, 24},
     "&Yes Please!", {24, 88, 105, 33},
@@ -44,7 +42,7 @@ const EndLayout kWinLayout{
 
 const EndLayout kLoseLayout{
     "frmLose",    "Sorry, You Lose!",
-    {489, 199, 174, 140},
+    toQRect(layout::kLoseDialogRect),
     Face::Straight, {8, 24},
     "Try Again?", {24, 64},
     "&Yes, OK",   {8, 96, 73, 33},
@@ -52,11 +50,12 @@ const EndLayout kLoseLayout{
 };
 
 // Where the client area of the main window is now: a main window's central widget, or the
-// parent's top-level window itself; without a parent, the main window's own place.
+// parent's top-level window itself; without a parent, the main window's own place. The dialogs
+// are placed against it so that they keep their spot over the board when the main window moved.
 QPoint mainClientOrigin(const QWidget* parent)
 {
     if (parent == nullptr)
-        return kMainClientOrigin;
+        return toQPoint(layout::kClientOrigin);
     const QWidget* client = parent->window();
     if (const auto* main = qobject_cast<const QMainWindow*>(client); main && main->centralWidget())
         client = main->centralWidget();
@@ -102,7 +101,7 @@ public:
         setAutoFillBackground(true);
 
         setFixedSize(layout.client.size());
-        setGeometry(QRect(mainClientOrigin(parent) + (layout.client.topLeft() - kMainClientOrigin),
+        setGeometry(QRect(mainClientOrigin(parent) + (layout.client.topLeft() - toQPoint(layout::kClientOrigin)),
                           layout.client.size()));
 
         auto* face = new FaceLabel(layout.face, this);
