@@ -16,7 +16,7 @@ packages=(
   libx11-dev libxdamage-dev libxfixes-dev time
 )
 play_packages=(
-  cmake make g++ qt6-base-dev libgl-dev fonts-dejavu-core
+  cmake make g++ qt6-base-dev libgl-dev fonts-liberation fonts-dejavu-core
 )
 [ "${1:-}" = "--play-only" ] && packages=("${play_packages[@]}")
 
@@ -57,7 +57,7 @@ apt_quietly() {
       printf '%s\n' "$line" >>"$log"
       case $line in
         *" newly installed, "*) echo "  apt-get: $line" ;;
-        "Need to get "*) echo "  apt-get: $line" ;;
+        "Need to get "* | "After this operation, "*) echo "  apt-get: $line" ;;
         dlstatus:* | pmstatus:*)
           local kind=${line%%:*} rest=${line#*:}
           rest=${rest#*:}
