@@ -7,4 +7,4 @@ cd "$(dirname "$0")/.."
 tools/install-deps.sh --play-only
 [ -f build/play/CMakeCache.txt ] || cmake --preset play >/dev/null
 cmake --build --preset play -j"$(nproc)" --target pigmora
-exec build/play/app/pigmora "$@"
+exec build/play/app/pigmora
