@@ -60,7 +60,7 @@ if command -v hardening-check >/dev/null; then
   # ask for it, the game's code is checked for its landing pads instead. Branch protection is
   # an arm64 feature.
   relax+=(--nocfprotection)
-  hardening-check --help 2>&1 | grep -q nobranchprotection && relax+=(--nobranchprotection)
+  [[ $(hardening-check --help 2>&1) == *--nobranchprotection* ]] && relax+=(--nobranchprotection)
   hardening-check "${relax[@]}" "$game" || fail "hardening-check ${relax[*]} $game"
   if [[ " ${flags[*]} " == *" -fcf-protection "* ]]; then
     need objdump binutils
