@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# test-in-debian.sh <suite>: the README's test command, ./tools/test.sh, as a newcomer runs it on
-# a fresh minimal Debian <suite> (bookworm, trixie...). The root is made with mmdebstrap from the
-# mirror this machine's apt uses, the project's committed HEAD is cloned into the home folder of
-# an ordinary account that may use sudo, and the command runs there as that account. Everything
-# lives in build/debian-<suite>/ and the root is removed at the end (PIGMORA_KEEP_ROOT=1 keeps it).
+# test-in-debian.sh <suite>: the README's commands, ./tools/play.sh and ./tools/test.sh, as a
+# newcomer runs them on a fresh minimal Debian <suite> (bookworm, trixie...). The root is made
+# with mmdebstrap from the mirror this machine's apt uses, the project's committed HEAD is cloned
+# into the home folder of an ordinary account that may use sudo, and the commands run there as
+# that account. Everything lives in build/debian-<suite>/, and the root is removed at the end
+# (PIGMORA_KEEP_ROOT=1 keeps it).
 #
 # The root gets what a desktop session would give the account: /proc, /sys, /dev with its own
 # /dev/pts and /dev/shm, a writable /tmp, HOME and XDG_RUNTIME_DIR (/run/user/<uid>, mode 0700).
@@ -68,6 +69,35 @@ mkdir -p "$root/run/user/$uid"
 chmod 700 "$root/run/user/$uid"
 chroot "$root" chown -R "$user:" "/home/$user" "/run/user/$uid"
 
+# The README's two commands, in its order: ./tools/play.sh builds the game with only the
+# packages it installs itself and starts it (offscreen; it is closed once it has run for a few
+# seconds), then ./tools/test.sh. The second runs even when the first failed.
+commands=$(cat <<'EOF'
+set -u
+cd ~/pigmora
+status=0
+QT_QPA_PLATFORM=offscreen ./tools/play.sh &
+game=$! started=
+for _ in $(seq 1200); do
+  kill -0 "$game" 2>/dev/null || break
+  [[ $(readlink "/proc/$game/exe") == */build/play/app/pigmora ]] && started=1 && break
+  sleep 0.5
+done
+[ -z "$started" ] || sleep 3
+if [ -n "$started" ] && kill -0 "$game" 2>/dev/null; then
+  kill "$game"
+  wait "$game" 2>/dev/null
+  echo "== ./tools/play.sh: the game was built and started"
+else
+  wait "$game"
+  echo "FAIL: ./tools/play.sh ended with exit code $? before the game ran"
+  status=1
+fi
+./tools/test.sh || status=1
+exit "$status"
+EOF
+)
+
 status=0
 unshare --mount --pid --ipc --fork --propagation private -- bash -euc '
   root=$1 user=$2 uid=$3
@@ -80,8 +110,8 @@ unshare --mount --pid --ipc --fork --propagation private -- bash -euc '
   exec chroot --userspec="$user:$user" "$root" /usr/bin/env -i \
     HOME="/home/$user" USER="$user" LOGNAME="$user" SHELL=/bin/bash TERM=dumb LANG=C.UTF-8 \
     PATH=/usr/local/bin:/usr/bin:/bin XDG_RUNTIME_DIR="/run/user/$uid" CI="${CI:-}" \
-    /bin/bash -lc "cd ~/pigmora && ./tools/test.sh"
-' unshare "$root" "$user" "$uid" </dev/null || status=$?
+    /bin/bash -lc "$4"
+' unshare "$root" "$user" "$uid" "$commands" </dev/null || status=$?
 
 # The tests keep their files in the build tree: /tmp ends up as it was, but for the folder of
 # the X servers' sockets. What stays in the runtime folder is listed.
