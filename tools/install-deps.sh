@@ -39,7 +39,7 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 mkdir -p build
 log=$PWD/build/install-deps.log
-: >"$log"
+echo "== $(date): install-deps.sh $*" >>"$log"
 echo "Installing ${#missing[@]} Debian packages and what they need with apt-get${sudo:+ through sudo}:"
 echo "  ${missing[*]}"
 echo "  (the output of apt and dpkg goes to $log)"

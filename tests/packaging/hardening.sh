@@ -64,7 +64,8 @@ if command -v hardening-check >/dev/null; then
   hardening-check "${relax[@]}" "$game" || fail "hardening-check ${relax[*]} $game"
   if [[ " ${flags[*]} " == *" -fcf-protection "* ]]; then
     need objdump binutils
-    objdump -d "$game" | grep -q endbr64 || fail "$game: no endbr64, not built with -fcf-protection"
+    # grep -c reads to the end: with -q, objdump would die of SIGPIPE and pipefail would fail.
+    objdump -d "$game" | grep -c endbr64 >/dev/null || fail "$game: no endbr64, not built with -fcf-protection"
   fi
 else
   echo "hardening-check is not installed (Debian package devscripts); its check is left out"
