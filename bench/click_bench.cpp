@@ -24,11 +24,12 @@
 
 #include "board_widget.h"
 #include "main_window.h"
+#include "test_support.h"
+#include "to_qt.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QImage>
-#include <QPaintEvent>
 
 #include <benchmark/benchmark.h>
 
@@ -68,18 +69,7 @@ protected:
     }
 };
 
-// Records the region of the board's paint events.
-class PaintRecorder : public QObject {
-public:
-    QRegion painted;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(event)->region();
-        return false;
-    }
-};
+using testing_support::PaintRecorder;
 
 void flushEvents()
 {
@@ -127,8 +117,7 @@ public:
                 image.fill(Qt::black);
                 setUpClick(c);
                 click(c, r);
-                const Rgb v = rgb(c.colour);
-                const QRgb want = qRgb(v.red, v.green, v.blue);
+                const QRgb want = toQColor(c.colour).rgb();
                 const QRect box = c.dirty.boundingRect();
                 const qreal ratio = kRatios[static_cast<std::size_t>(r)];
                 bool seen = false;

@@ -12,7 +12,7 @@
 #include "end_dialogs.h"
 #include "help_window.h"
 #include "main_window.h"
-#include "while_modal.h"
+#include "test_support.h"
 
 #include <QAccessible>
 #include <QApplication>
