@@ -1,7 +1,9 @@
 #include "end_dialogs.h"
 
 #include "fonts.h"
+#include "layout.h"
 #include "pictures.h"
+#include "to_qt.h"
 
 #include <QDialog>
 #include <QIcon>
@@ -11,14 +13,11 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 
 namespace pigmora::ui {
 
 namespace {
-
-// The main window asks for its client area here; the dialogs' places are measured against it so
-// that they keep their spot over the board when the main window has been moved.
-constexpr QPoint kMainClientOrigin{50, 47};
 
 struct EndLayout {
     const char* name;
@@ -35,7 +34,7 @@ struct EndLayout {
 
 const EndLayout kWinLayout{
     "frmWin",     "Congratulations - You're A Winner!",
-    {176, 101, 272, 153},
+    toQRect(layout::kWinDialogRect),
     Face::Grin,   {32, 24},
     "Play Again?", {96, 24},
     "&Yes Please!", {24, 88, 105, 33},
@@ -44,7 +43,7 @@ const EndLayout kWinLayout{
 
 const EndLayout kLoseLayout{
     "frmLose",    "Sorry, You Lose!",
-    {489, 199, 174, 140},
+    toQRect(layout::kLoseDialogRect),
     Face::Straight, {8, 24},
     "Try Again?", {24, 64},
     "&Yes, OK",   {8, 96, 73, 33},
@@ -52,11 +51,12 @@ const EndLayout kLoseLayout{
 };
 
 // Where the client area of the main window is now: a main window's central widget, or the
-// parent's top-level window itself; without a parent, the main window's own place.
+// parent's top-level window itself; without a parent, the main window's own place. The dialogs
+// are placed against it so that they keep their spot over the board when the main window moved.
 QPoint mainClientOrigin(const QWidget* parent)
 {
     if (parent == nullptr)
-        return kMainClientOrigin;
+        return toQPoint(layout::kClientOrigin);
     const QWidget* client = parent->window();
     if (const auto* main = qobject_cast<const QMainWindow*>(client); main && main->centralWidget())
         client = main->centralWidget();
@@ -102,7 +102,7 @@ public:
         setAutoFillBackground(true);
 
         setFixedSize(layout.client.size());
-        setGeometry(QRect(mainClientOrigin(parent) + (layout.client.topLeft() - kMainClientOrigin),
+        setGeometry(QRect(mainClientOrigin(parent) + (layout.client.topLeft() - toQPoint(layout::kClientOrigin)),
                           layout.client.size()));
 
         auto* face = new FaceLabel(layout.face, this);
@@ -116,6 +116,12 @@ public:
         auto* no = addButton("cmdNo", "&No Way!", layout.noRect);
         setTabOrder(yes, no);
         yes->setFocus();
+        // The style draws the focus only once the keyboard has moved it; here it shows from the
+        // start, since the space bar already chooses the focused button.
+        setAttribute(Qt::WA_KeyboardFocusChange);
+        yes->installEventFilter(this);
+        no->installEventFilter(this);
+        offerNoMinimiseOrMaximise();
 
         // A mnemonic click lands later; once one button has decided, a second one changes nothing.
         connect(yes, &QPushButton::clicked, this, [this, &outcome, onPlayAgain] {
@@ -136,6 +142,35 @@ public:
     }
 
 protected:
+    // A window manager may minimise the dialog all the same, and some take the main window and
+    // every other window of the game with it. Nothing could be clicked then, so the dialog and
+    // the main window come straight back.
+    void changeEvent(QEvent* event) override
+    {
+        QDialog::changeEvent(event);
+        if (event->type() != QEvent::WindowStateChange || !isMinimized()) return;
+        QTimer::singleShot(0, this, [this] {
+            if (QWidget* main = parentWidget() ? parentWidget()->window() : nullptr) {
+                main->setWindowState(main->windowState() & ~Qt::WindowMinimized);
+                main->show();
+            }
+            setWindowState(windowState() & ~Qt::WindowMinimized);
+            show();
+            raise();
+            activateWindow();
+        });
+    }
+
+    // Activating the window hands the focus back with a reason that hides its drawing again.
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn &&
+            static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason) {
+            setAttribute(Qt::WA_KeyboardFocusChange);
+        }
+        return QDialog::eventFilter(watched, event);
+    }
+
     // Neither button is a cancel button, so Escape leaves the dialog open. A close by the window
     // system still goes through closeEvent and reject(), and changes nothing else.
     void keyPressEvent(QKeyEvent* event) override
@@ -148,6 +183,17 @@ protected:
     }
 
 private:
+    // The caption bar shows the caption alone. Window managers that honour the Motif hints read
+    // that from the window flags; others leave minimise to the window type alone, and offer none
+    // for a window of the tool bar type, which stays a transient of the main window. The dialog
+    // type follows for those that know no tool bars.
+    void offerNoMinimiseOrMaximise()
+    {
+        // The type goes to the native window, so that is made first; it is mapped only later.
+        winId();
+        setAttribute(Qt::WA_X11NetWmWindowTypeToolBar);
+    }
+
     QPushButton* addButton(const char* name, const char* text, const QRect& rect)
     {
         auto* button = new QPushButton(QString::fromUtf8(text), this);
@@ -184,11 +230,16 @@ DialogOutcome runLoseDialog(QWidget* parent, const QString& finalScore, const QS
     auto* dialog = new EndDialog(parent, kLoseLayout, outcome, onPlayAgain);
 
     const QFont scoreFont = uiFont(TextSize::Medium, true);
-    addTextLabel(dialog, "Label2", QStringLiteral("Final Score  ="), scoreFont, {16, 0});
-    addLabel(dialog, "lblFinal", finalScore, scoreFont)->setGeometry(120, 0, 41, 17);
+    QLabel* scoreCaption =
+        addTextLabel(dialog, "Label2", QStringLiteral("Final Score  ="), scoreFont, {16, 0});
+    QLabel* scoreLabel = addLabel(dialog, "lblFinal", finalScore, scoreFont);
+    scoreLabel->setGeometry(120, 0, 41, 17);
     QLabel* commentLabel = addLabel(dialog, "lblComment", comment, uiFont(TextSize::Normal, true));
     commentLabel->setWordWrap(true);
     commentLabel->setGeometry(48, 24, 113, 41);
+    // Assistive tools read the children in their order: the final score and the comment come
+    // before the question and the buttons. Their texts lie apart, so the picture stays the same.
+    for (QLabel* label : {commentLabel, scoreLabel, scoreCaption}) label->lower();
 
     return run(dialog, outcome);
 }

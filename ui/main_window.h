@@ -6,14 +6,16 @@
 #include "end_dialogs.h"
 #include "game.h"
 
+#include <QImage>
 #include <QMainWindow>
 #include <QPointer>
 
 #include <array>
 #include <functional>
-#include <memory>
+#include <future>
 
 class QAction;
+class QActionGroup;
 
 namespace pigmora::ui {
 
@@ -22,7 +24,6 @@ class HelpWindow;
 class PaletteBox;
 class GameStrip;
 class TitleBox;
-class TitleDrawing;
 
 class MainWindow : public QMainWindow, public PlayEffects, public WindowOps {
     Q_OBJECT
@@ -45,8 +46,7 @@ public:
     // Where lblScore stands with its current text, in client-area coordinates.
     QRect scoreLabelRect() const;
 
-    // Game > Exit and the dialogs' refusing buttons: every window closes, the event loop ends and
-    // nothing the rules still ask for afterwards happens.
+    // Game > Exit and the dialogs' refusing buttons: every window closes and the event loop ends.
     void endProgram();
     bool isEnding() const { return ending_; }
 
@@ -88,15 +88,21 @@ private:
     std::array<PaletteBox*, 4> palette_{};
     std::array<QAction*, kBoardCount> boardActions_{};
     std::array<QAction*, 3> levelActions_{};
+    QActionGroup* levelGroup_ = nullptr;
     QAction* exit_ = nullptr;
     QAction* helpPlay_ = nullptr;
     QPointer<HelpWindow> help_;
     Level level_ = Level::Normal;  // the checked Level entry; a game keeps the one it began with
+    // Set once the program is ending. The dialogs run a nested event loop inside a click of the
+    // rules, and a refusing button ends the program from in there: the click still finishes
+    // after the loop has returned (the late beep of pct12a and pct12b, a lose dialog's caller),
+    // so every effect the rules ask for afterwards is dropped here, not in the rules. The rules
+    // themselves survive a reset from inside the dialog because they show only copies.
     bool ending_ = false;
     bool busy_ = false;
     bool watchingScreen_ = false;
     qreal cursorRatio_ = 0;  // the density the brush cursors were drawn for; 0 before the first
-    std::unique_ptr<TitleDrawing> titleDrawing_;  // until the title box takes it
+    std::future<QImage> titleDrawing_;  // until the title box takes it
 };
 
 }  // namespace pigmora::ui

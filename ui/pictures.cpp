@@ -2,6 +2,7 @@
 
 #include "colour.h"
 #include "fonts.h"
+#include "to_qt.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -32,12 +33,6 @@ const QColor kCyan(0, 255, 255);
 const QColor kRed(255, 0, 0);
 const QColor kYellow(255, 255, 0);
 const QColor kBlue(0, 0, 255);
-
-QColor toQColor(Colour c)
-{
-    const Rgb v = rgb(c);
-    return QColor(v.red, v.green, v.blue);
-}
 
 // A transparent canvas of the given logical size at the device pixel ratio; a painter on it
 // works in logical coordinates and lands on device pixels.

@@ -1,0 +1,104 @@
+#include "game_strip.h"
+
+#include "board_accessible.h"
+#include "board_widget.h"
+#include "fonts.h"
+#include "layout.h"
+#include "to_qt.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <algorithm>
+#include <utility>
+
+namespace pigmora::ui {
+
+std::size_t paletteSlot(Colour colour)
+{
+    const auto* at = std::find(kPlayingColours.begin(), kPlayingColours.end(), colour);
+    return at == kPlayingColours.end() ? 0 : static_cast<std::size_t>(at - kPlayingColours.begin());
+}
+
+GameStrip::GameStrip(QWidget* parent) : QWidget(parent)
+{
+    setFont(uiFont(TextSize::Normal));
+    scoreLabel_ = new AccessibleLabel(QStringLiteral("Score"), this);
+    scoreLabel_->setObjectName(QStringLiteral("lblScore"));
+    scoreLabel_->setNumberRange(0, kWinningScore);
+    showScoreLabel();
+}
+
+void GameStrip::setFrameVisible(std::size_t slot, bool visible)
+{
+    if (frames_[slot] == visible) return;
+    frames_[slot] = visible;
+    update(toQRect(layout::highlightRect(slot)));
+}
+
+void GameStrip::setScore(const QString& text)
+{
+    if (score_ == text) return;
+    score_ = text;
+    update(toQRect(layout::kScoreFrame));
+    showScoreLabel();
+}
+
+QRect GameStrip::labelRect(QPoint at, const QString& text) const
+{
+    const QFontMetrics metrics(font());
+    return {at, QSize(metrics.horizontalAdvance(text), std::max(layout::kLabelLine, metrics.height()))};
+}
+
+QRect GameStrip::scoreRect() const { return labelRect(toQPoint(layout::kScorePos), score_); }
+
+void GameStrip::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QColor ink = palette().color(QPalette::WindowText);
+    // Back to front: shpRed, shpBlue, shpYellow, shpGreen, Label1, lblScore, Shape1.
+    for (std::size_t slot = 0; slot < frames_.size(); ++slot) {
+        if (frames_[slot]) drawOutline(painter, toQRect(layout::highlightRect(slot)), ink);
+    }
+    painter.setPen(ink);
+    const QString caption = QStringLiteral("Score");
+    // On the bottom of the line, so a face with a shorter line keeps the layout's baseline.
+    painter.drawText(labelRect(toQPoint(layout::kScoreCaptionPos), caption),
+                     Qt::AlignLeft | Qt::AlignBottom, caption);
+    painter.drawText(scoreRect(), Qt::AlignLeft | Qt::AlignBottom, score_);
+    drawOutline(painter, toQRect(layout::kScoreFrame), ink);
+}
+
+// The score as assistive tools read it, where it is painted.
+void GameStrip::showScoreLabel()
+{
+    scoreLabel_->setText(score_);
+    scoreLabel_->setGeometry(scoreRect());
+}
+
+PaletteBox::PaletteBox(Colour colour, std::function<void()> onClick, QWidget* parent)
+    : QAbstractButton(parent), colour_(colour)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::NoFocus);  // the pointer's, as ever; no keyboard focus
+    const QString name = QString::fromLatin1(colourName(colour));
+    setAccessibleName(name);
+    setAccessibleDescription(QStringLiteral("Choose %1").arg(name.toLower()));
+    connect(this, &QAbstractButton::clicked, this, std::move(onClick));
+}
+
+void PaletteBox::setChosen(bool chosen)
+{
+    if (chosen_ == chosen) return;
+    chosen_ = chosen;
+    notifyChosenChanged(*this);
+}
+
+void PaletteBox::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), toQColor(colour_));
+    drawSunkenEdge(painter, rect(), palette());
+}
+
+}  // namespace pigmora::ui

@@ -1,0 +1,70 @@
+#pragma once
+
+// The strip above the board: the score in its outline, the palette boxes and their highlight
+// frames. It lies beneath every other element of the client area.
+
+#include "colour.h"
+
+#include <QAbstractButton>
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <cstddef>
+#include <functional>
+
+namespace pigmora::ui {
+
+class AccessibleLabel;
+
+// The window's own surface: the outlines and the labels of the game strip, beneath every box.
+class GameStrip : public QWidget {
+    Q_OBJECT
+public:
+    explicit GameStrip(QWidget* parent);
+
+    void setFrameVisible(std::size_t slot, bool visible);
+    bool frameVisible(std::size_t slot) const { return frames_[slot]; }
+
+    void setScore(const QString& text);
+    // Where lblScore stands with its current text.
+    QRect scoreRect() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    // Labels size themselves to their text, at least one layout line high.
+    QRect labelRect(QPoint at, const QString& text) const;
+    void showScoreLabel();
+
+    std::array<bool, 4> frames_{};
+    QString score_ = QStringLiteral("0");
+    AccessibleLabel* scoreLabel_ = nullptr;
+};
+
+// A palette box: the colour inside a sunken edge; a click chooses it. A button, pressed and
+// released on it, so that assistive tools can name and press it as well.
+class PaletteBox : public QAbstractButton {
+    Q_OBJECT
+public:
+    PaletteBox(Colour colour, std::function<void()> onClick, QWidget* parent);
+
+    Colour colour() const { return colour_; }
+    // Whether its colour is the chosen one: assistive tools read it as checked. Shown on screen
+    // by the highlight frame alone.
+    bool isChosen() const { return chosen_; }
+    void setChosen(bool chosen);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Colour colour_;
+    bool chosen_ = false;
+};
+
+// The slot of a playing colour on the strip, left to right.
+std::size_t paletteSlot(Colour colour);
+
+}  // namespace pigmora::ui

@@ -1,0 +1,44 @@
+#include "title_box.h"
+
+#include "board_widget.h"
+#include "pictures.h"
+
+#include <QPainter>
+
+#include <utility>
+
+namespace pigmora::ui {
+
+std::future<QImage> drawTitleInBackground(qreal devicePixelRatio)
+{
+    return std::async(std::launch::async, [devicePixelRatio] { return titleImage(devicePixelRatio); });
+}
+
+TitleBox::TitleBox(std::future<QImage> drawing, qreal ratio, QWidget* parent)
+    : QWidget(parent), drawing_(std::move(drawing)), drawingRatio_(ratio)
+{
+    setAccessibleName(QStringLiteral("Pigmora"));
+    setAccessibleDescription(QStringLiteral("Select a game board from the Game menu"));
+}
+
+void TitleBox::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    // Drawn for the surface painted on, which a grab or a rendering may give another density
+    // than the screen's.
+    const qreal ratio = paintedRatio(painter);
+    if (picture_.isNull() || pictureRatio_ != ratio) {
+        QImage drawn;
+        if (drawing_.valid()) {
+            // Taken even when unused: the thread's work is done with either way.
+            QImage ready = drawing_.get();
+            if (drawingRatio_ == ratio) drawn = std::move(ready);
+        }
+        pictureRatio_ = ratio;
+        picture_ = drawn.isNull() ? titlePicture(pictureRatio_) : QPixmap::fromImage(std::move(drawn));
+    }
+    drawSunkenEdge(painter, rect(), palette());
+    painter.drawPixmap(QPoint(2, 2), picture_);
+}
+
+}  // namespace pigmora::ui
