@@ -52,8 +52,6 @@ xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "openbox did 
 
 export QT_QPA_PLATFORM=xcb
 unset QT_SCALE_FACTOR
-printf 'leak:libdbus-1.so\n' >"$tmp/lsan.supp"
-export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$tmp/lsan.supp"
 
 "$prog" &
 pid=$!

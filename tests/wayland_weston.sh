@@ -59,11 +59,9 @@ started() { pids+=("$1"); }
 export XDG_RUNTIME_DIR=$tmp/runtime XDG_CONFIG_HOME=$tmp/config XDG_CACHE_HOME=$tmp/cache HOME=$tmp/home
 mkdir -m 700 "$XDG_RUNTIME_DIR" && mkdir -p "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$HOME"
 unset DISPLAY WAYLAND_DISPLAY QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS
-# Leaks of the libraries and plugins, not of the game, as the leak checker reports them at exit.
-# Mesa's EGL, which Qt's Wayland platform opens, unloads its driver before the report, so its
-# frames are found only by the full unwinder.
-printf 'leak:libdbus-1.so\nleak:libpulse\nleak:libcanberra\nleak:libltdl\nleak:libwayland-client\nleak:libfontconfig\nleak:libEGL_mesa\n' >"$tmp/lsan.supp"
-export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$tmp/lsan.supp:fast_unwind_on_malloc=0"
+# Mesa's EGL, which Qt's Wayland platform opens, unloads its driver before the leak report, so the
+# suppressions of the asan preset find its frames only with the full unwinder.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}fast_unwind_on_malloc=0"
 
 # ---- servers ----
 
