@@ -2,6 +2,8 @@
 
 #include <QStyleOptionMenuItem>
 
+#include <cstddef>
+
 namespace pigmora::ui {
 
 void CheckMarksOnly::drawControl(ControlElement element, const QStyleOption* option,
@@ -18,6 +20,30 @@ void CheckMarksOnly::drawControl(ControlElement element, const QStyleOption* opt
         return;
     }
     QProxyStyle::drawControl(element, option, painter, widget);
+}
+
+void CheckMarksOnly::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
+                                   QPainter* painter, const QWidget* widget) const
+{
+    const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+    if (item == nullptr) {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        return;
+    }
+    QStyleOptionMenuItem stable = *item;
+    stable.palette = sharedPalette(item->palette);
+    QProxyStyle::drawPrimitive(element, &stable, painter, widget);
+}
+
+QPalette CheckMarksOnly::sharedPalette(const QPalette& palette) const
+{
+    for (const QPalette& known : palettes_) {
+        if (known == palette) return known;
+    }
+    constexpr std::size_t kKept = 8;  // more than the menus use: a theme change starts afresh
+    if (palettes_.size() >= kKept) palettes_.clear();
+    palettes_.push_back(palette);
+    return palette;
 }
 
 }  // namespace pigmora::ui
