@@ -1,6 +1,8 @@
 // The yardstick for start-up time and memory: a bare main window with a menu bar and a client
 // area of the game's size and place, and nothing else. It prints nothing and ends when closed.
 
+#include "layout.h"
+
 #include <QApplication>
 #include <QMainWindow>
 #include <QMenu>
@@ -24,8 +26,10 @@ int main(int argc, char* argv[])
     second->addAction(QStringLiteral("&About"));
 
     window.setCentralWidget(new QWidget(&window));
+    using namespace pigmora::layout;
     const int menuHeight = window.menuBar()->sizeHint().height();
-    window.setGeometry(50, 47 - menuHeight, 644, 371 + menuHeight);
+    window.setGeometry(kClientOrigin.x, kClientOrigin.y - menuHeight, kClientSize.width,
+                       kClientSize.height + menuHeight);
     window.show();
     return QApplication::exec();
 }

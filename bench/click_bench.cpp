@@ -10,6 +10,11 @@
 //            click.
 //  - window: the same click, then the real repaint through the window's backing store (the
 //            board's dirty region and the score label), at the window's own ratio.
+//  - press:  the same as window, but the click comes as assistive tools give it: the space's
+//            accessible press action (doAction), whose queued click is delivered, then the
+//            repaint. Once with no accessibility client, as on most desktops, and once with an
+//            active one that reads every description and value it is told of, as the AT-SPI
+//            bridge does when it sends them on.
 //  - board:  game().StartBoard(n), then QWidget::render of the whole client area into an image,
 //            from the title view and from a board in play with ten spaces coloured.
 // Every case is set up untimed (board started, legal colour chosen, events flushed) and timed
@@ -19,10 +24,12 @@
 
 #include "board_widget.h"
 #include "main_window.h"
+#include "test_support.h"
+#include "to_qt.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QImage>
-#include <QPaintEvent>
 
 #include <benchmark/benchmark.h>
 
@@ -30,6 +37,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
@@ -61,18 +69,7 @@ protected:
     }
 };
 
-// Records the region of the board's paint events.
-class PaintRecorder : public QObject {
-public:
-    QRegion painted;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(event)->region();
-        return false;
-    }
-};
+using testing_support::PaintRecorder;
 
 void flushEvents()
 {
@@ -120,8 +117,7 @@ public:
                 image.fill(Qt::black);
                 setUpClick(c);
                 click(c, r);
-                const Rgb v = rgb(c.colour);
-                const QRgb want = qRgb(v.red, v.green, v.blue);
+                const QRgb want = toQColor(c.colour).rgb();
                 const QRect box = c.dirty.boundingRect();
                 const qreal ratio = kRatios[static_cast<std::size_t>(r)];
                 bool seen = false;
@@ -170,6 +166,24 @@ public:
         }
         const double ms = msSince(t0);
         flushEvents();
+        return ms;
+    }
+
+    // One timed press through the space's accessible action, repainted through the backing store.
+    double press(const ClickCase& c)
+    {
+        QAccessibleInterface* space =
+            QAccessible::queryAccessibleInterface(board_)->child(index(c.space));
+        const Clock::time_point t0 = Clock::now();
+        space->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCoreApplication::sendPostedEvents(board_, QEvent::MetaCall);  // the queued click
+        board_->repaint(c.dirty);
+        const double ms = msSince(t0);
+        flushEvents();
+        if (window_.game().state().colourOf(c.space) != c.colour) {
+            std::fprintf(stderr, "a press did not colour its space\n");
+            std::exit(1);
+        }
         return ms;
     }
 
@@ -264,6 +278,38 @@ private:
     double coldClickMs_ = 0;
 };
 
+// An accessibility client for as long as it lives: what the AT-SPI bridge reads of each notice
+// before it sends it on, the description or the value, is read here.
+class ActiveClient {
+public:
+    ActiveClient()
+    {
+        QAccessible::installUpdateHandler(&read);
+        QAccessible::setActive(true);
+    }
+    ~ActiveClient()
+    {
+        QAccessible::setActive(false);
+        QAccessible::installUpdateHandler(nullptr);
+    }
+    ActiveClient(const ActiveClient&) = delete;
+    ActiveClient& operator=(const ActiveClient&) = delete;
+
+    static inline qsizetype readChars = 0;  // keeps the reads from being optimised away
+
+private:
+    static void read(QAccessibleEvent* event)
+    {
+        QAccessibleInterface* iface = event->accessibleInterface();
+        if (iface == nullptr) return;
+        if (event->type() == QAccessible::DescriptionChanged) {
+            readChars += iface->text(QAccessible::Description).size();
+        } else if (event->type() == QAccessible::ValueChanged && iface->valueInterface()) {
+            readChars += iface->valueInterface()->currentValue().toString().size();
+        }
+    }
+};
+
 struct Summary {
     double median;
     double worst;
@@ -325,6 +371,18 @@ void printSummary(Bench& bench)
              measure(n, setUpClick,
                      [&](int k) { return bench.click(cases[static_cast<std::size_t>(k)], -1); }),
              bench.windowRatio() > 1.5 ? 0.6 : 0.3);
+    printRow("press action + window repaint, no client",
+             measure(n, setUpClick,
+                     [&](int k) { return bench.press(cases[static_cast<std::size_t>(k)]); }),
+             bench.windowRatio() > 1.5 ? 0.6 : 0.3);
+    {
+        const ActiveClient client;
+        printRow("press action + window repaint, active client",
+                 measure(n, setUpClick,
+                         [&](int k) { return bench.press(cases[static_cast<std::size_t>(k)]); }),
+                 bench.windowRatio() > 1.5 ? 0.6 : 0.3);
+    }
+    if (ActiveClient::readChars == 0) std::printf("(the active client was told nothing)\n");
     for (int r = 0; r < static_cast<int>(kRatios.size()); ++r) {
         for (bool fromTitle : {true, false}) {
             char what[64];
@@ -360,6 +418,19 @@ void registerBenchmarks(Bench& bench)
             ->UseManualTime()
             ->Unit(benchmark::kMicrosecond);
     }
+    benchmark::RegisterBenchmark("AccessiblePressAndWindowRepaint",
+                                 [&bench](benchmark::State& state) {
+                                     const auto& cases = bench.cases();
+                                     std::size_t k = 0;
+                                     for (auto _ : state) {
+                                         const ClickCase& c = cases[k];
+                                         k = (k + 1) % cases.size();
+                                         bench.setUpClick(c);
+                                         state.SetIterationTime(bench.press(c) / 1000.0);
+                                     }
+                                 })
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("ClickAndWindowRepaint",
                                  [&bench](benchmark::State& state) {
                                      const auto& cases = bench.cases();

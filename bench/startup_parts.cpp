@@ -14,6 +14,7 @@
 //                   each picture on its own, the median of 15 calls
 // Prints key=value pairs on one line.
 
+#include "layout.h"
 #include "main_window.h"
 #include "pictures.h"
 
@@ -48,8 +49,10 @@ std::unique_ptr<QMainWindow> bareWindow()
     QMenu* second = w->menuBar()->addMenu(QStringLiteral("&Help"));
     second->addAction(QStringLiteral("&About"));
     w->setCentralWidget(new QWidget(w.get()));
+    using namespace pigmora::layout;
     const int menuHeight = w->menuBar()->sizeHint().height();
-    w->setGeometry(50, 47 - menuHeight, 644, 371 + menuHeight);
+    w->setGeometry(kClientOrigin.x, kClientOrigin.y - menuHeight, kClientSize.width,
+                   kClientSize.height + menuHeight);
     return w;
 }
 

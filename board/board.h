@@ -111,16 +111,6 @@ constexpr std::optional<Piece> pieceAtPixel(int x, int y)
     return pieceAt(x * kTwipsPerPixel, y * kTwipsPerPixel);
 }
 
-constexpr std::optional<Piece> pieceByName(std::string_view name)
-{
-    for (const PieceInfo& p : kPieces) {
-        if (p.name == name) {
-            return p.piece;
-        }
-    }
-    return std::nullopt;
-}
-
 // Whether the neighbour list of playable space `of` names a piece of space `s`.
 constexpr bool listsNeighbour(Space of, Space s)
 {

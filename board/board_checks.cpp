@@ -115,6 +115,28 @@ constexpr bool fourSpacePointsAreConsistent()
     return true;
 }
 
+// The four spaces of each point lie round it on the board: the pixel diagonally off each corner
+// of the point's one-pixel square belongs to that corner's space. The coordinates are kept for
+// this proof: a wrong space in a row (pct5 for region A at 840, 240, say) can pass the neighbour
+// checks above and still change the diagonal pairs of the Advanced level.
+constexpr bool fourSpacePointsLieOnTheBoard()
+{
+    const auto spaceAt = [](int x, int y) -> std::optional<Space> {
+        const std::optional<Piece> p = pieceAt(x, y);
+        return p ? std::optional(spaceOf(*p)) : std::nullopt;
+    };
+    constexpr int d = kTwipsPerPixel;
+    for (const FourSpacePoint& pt : kFourSpacePoints) {
+        const int x = pt.at.x;
+        const int y = pt.at.y;
+        if (spaceAt(x - d, y - d) != pt.upperLeft || spaceAt(x + d, y - d) != pt.upperRight ||
+            spaceAt(x + d, y + d) != pt.lowerRight || spaceAt(x - d, y + d) != pt.lowerLeft) {
+            return false;
+        }
+    }
+    return true;
+}
+
 constexpr bool boardsUsePlayingColoursOnly()
 {
     for (const StartingBoard& b : kStartingBoards) {
@@ -135,6 +157,7 @@ static_assert(neighbourListsAreWellFormed());
 static_assert(countPairs().playablePairs == 123 && countPairs().regionPairs == 39);
 static_assert(regionsNeverTouch());
 static_assert(fourSpacePointsAreConsistent());
+static_assert(fourSpacePointsLieOnTheBoard());
 static_assert(boardsUsePlayingColoursOnly());
 
 // Only pctH2 of the fixed pieces lies above a playable piece.

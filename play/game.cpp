@@ -10,7 +10,9 @@ namespace pigmora {
 
 namespace {
 
-// Spaces whose three neighbours can never show all four colours: a refusal only beeps.
+// Spaces with three neighbours: a refusal there only beeps, without the blocked check. The rules
+// of the game take this shortcut, so it stays; at Normal (and at Cheat, which has the same
+// neighbours) three neighbours can never show all four colours, so it changes no outcome.
 constexpr std::array kThreeNeighbourSpaces{Space::pct16, Space::pct32, Space::pct36, Space::pct39,
                                            Space::pct49};
 
@@ -27,40 +29,11 @@ constexpr bool beepsLate(Piece p) { return p == Piece::pct12a || p == Piece::pct
 
 constexpr Space kNoPointSpace = Space::pct24;
 
-constexpr bool isPermutationOfPlayablePieces(const std::array<Piece, kPlayablePieceCount>& order)
-{
-    std::array<bool, kPieceCount> seen{};
-    for (Piece p : order) {
-        if (isFixed(p) || seen[static_cast<std::size_t>(index(p))]) return false;
-        seen[static_cast<std::size_t>(index(p))] = true;
-    }
-    return true;
-}
-
-constexpr std::array<Piece, kPlayablePieceCount> kClearOrderTable = [] {
-    using P = Piece;
-    return std::array<Piece, kPlayablePieceCount>{
-        P::pct1,   P::pct2,   P::pct3a,  P::pct4,   P::pct4a,  P::pct5,   P::pct6,   P::pct6a,
-        P::pct6b,  P::pct8,   P::pct7,   P::pct7a,  P::pct8a,  P::pct9,   P::pct9a,  P::pct10,
-        P::pct10a, P::pct10b, P::pct11,  P::pct12,  P::pct12a, P::pct12b, P::pct13,  P::pct14,
-        P::pct15,  P::pct16,  P::pct17,  P::pct18,  P::pct18a, P::pct19a, P::pct20,  P::pct21,
-        P::pct22,  P::pct22a, P::pct23,  P::pct23a, P::pct24,  P::pct24a, P::pct25,  P::pct26,
-        P::pct27,  P::pct27a, P::pct28,  P::pct29,  P::pct30,  P::pct31,  P::pct32,  P::pct33,
-        P::pct34,  P::pct34a, P::pct35,  P::pct35a, P::pct36,  P::pct37,  P::pct37a, P::pct38,
-        P::pct38a, P::pct39,  P::pct39a, P::pct40a, P::pct41,  P::pct41a, P::pct42,  P::pct43,
-        P::pct44,  P::pct45,  P::pct46,  P::pct46a, P::pct46b, P::pct47,  P::pct47a, P::pct48a,
-        P::pct49,  P::pct49a, P::pct50,
-    };
-}();
-static_assert(isPermutationOfPlayablePieces(kClearOrderTable));
-
-// The frames in the order a palette click sets them, and the order a reset hides them.
-constexpr std::array kPaletteFrameOrder{Colour::Red, Colour::Blue, Colour::Yellow, Colour::Green};
+// A reset hides the frames in an order of its own, Yellow before Blue, and the window sees the
+// order of these calls; a palette click sets the frames in the palette's order, kPlayingColours.
 constexpr std::array kClearFrameOrder{Colour::Red, Colour::Yellow, Colour::Blue, Colour::Green};
 
 }  // namespace
-
-const std::array<Piece, kPlayablePieceCount> kClearOrder = kClearOrderTable;
 
 int GameState::scoreValue() const
 {
@@ -83,7 +56,7 @@ Game::Game(PlayEffects& effects, WindowOps& window) : effects_(effects), window_
 void Game::ClickPalette(Colour colour)
 {
     state_.currentColour = colour;
-    for (Colour frame : kPaletteFrameOrder) {
+    for (Colour frame : kPlayingColours) {
         window_.SetHighlightVisible(frame, frame == colour);
     }
 }
@@ -115,9 +88,10 @@ bool Game::keepsBoardCompletable(Space space, Colour colour) const
     return canComplete(colours, Rule::Edge);
 }
 
-void Game::setSpace(Space space, Colour colour, Piece first)
+// The window hears of the space only once all its pieces are written, so nobody can see which
+// piece took the colour first.
+void Game::setSpace(Space space, Colour colour)
 {
-    state_.pieceColour[static_cast<std::size_t>(index(first))] = colour;
     for (Piece p : piecesOf(space)) {
         state_.pieceColour[static_cast<std::size_t>(index(p))] = colour;
     }
@@ -138,7 +112,7 @@ void Game::ClickPiece(Piece piece)
             effects_.SoundBeep();
             return;
         }
-        setSpace(space, state_.currentColour, piece);
+        setSpace(space, state_.currentColour);
         if (space != kNoPointSpace) {
             Score();
         }
@@ -195,7 +169,9 @@ void Game::ClearBoard()
     for (Colour frame : kClearFrameOrder) {
         window_.SetHighlightVisible(frame, false);
     }
-    for (Piece p : kClearOrder) {
+    // Nothing looks at the pieces between these writes (the window is told once, below), so the
+    // order in which they turn white cannot be seen: the playable pieces in table order.
+    for (Piece p : kPlayablePieces) {
         state_.pieceColour[static_cast<std::size_t>(index(p))] = Colour::White;
     }
     // clear + push_back: assigning a literal trips a false -Wrestrict in GCC 12.

@@ -83,9 +83,6 @@ constexpr int winningScore(Level level, int boardNumber)
 // The loss comment for a final score.
 std::string_view lossComment(int score);
 
-// The order in which a reset whitens the playable pieces.
-extern const std::array<Piece, kPlayablePieceCount> kClearOrder;
-
 class Game {
 public:
     Game(PlayEffects& effects, WindowOps& window);
@@ -107,7 +104,7 @@ public:
 private:
     void Score();
     void chkLose();
-    void setSpace(Space space, Colour colour, Piece first);
+    void setSpace(Space space, Colour colour);
     bool anyNeighbourShows(Space space, Colour colour) const;
     bool anyPartnerShows(Space space, Colour colour) const;
     bool keepsBoardCompletable(Space space, Colour colour) const;

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Runs the accessibility test binary where Qt's accessibility really reaches AT-SPI: a private
-# D-Bus session with the accessibility bus, a virtual X server and the xcb platform. There the
-# bridge is active, so the change notices are checked too.
+# Runs a command where Qt's accessibility really reaches AT-SPI: a private D-Bus session with the
+# accessibility bus, a virtual X server and the xcb platform. There the bridge is active, so the
+# accessibility test binary checks the change notices too, and an AT-SPI client (a11y_game.py)
+# can play the program through the tree.
 # Usage: a11y_atspi.sh <accessibility_test> [gtest arguments...]
+#        a11y_atspi.sh <command> [arguments...]
 set -u
 
 here=$(cd "$(dirname "$0")" && pwd)

@@ -1,15 +1,18 @@
 // What assistive tools are told: the main window's accessible tree walked through QAccessible as a
-// screen reader's bridge walks it (palette boxes, score label, the board's 64 spaces), the end-of-
-// game dialogs' buttons, the actions that stand in for clicks, and the change notices sent when
-// a space is coloured. Offscreen no client is ever active, so the notices are checked by the
-// second run of this binary on a real AT-SPI bus (a11y_atspi.sh), where the rest runs as well.
+// screen reader's bridge walks it (palette boxes with the chosen one checked, the score as a
+// value, the board's 64 spaces by the names a person is told, with their neighbours and colours),
+// the end-of-game and help dialogs in reading order, the actions that stand in for clicks, and
+// the change notices. Offscreen no client is ever active, so the notices are checked by the
+// second run of this binary on a real AT-SPI bus (a11y_atspi.sh), where the rest runs as well;
+// a11y_game.py plays whole games there as an AT-SPI client.
 
 #include "board_accessible.h"
 #include "qt_app.h"
 #include "board_widget.h"
 #include "end_dialogs.h"
+#include "help_window.h"
 #include "main_window.h"
-#include "while_modal.h"
+#include "test_support.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -120,23 +123,49 @@ TEST_F(Accessibility, PaletteBoxesAreButtonsNamedByTheirColoursThatChooseThem)
                          {Colour::Blue, "Choose blue", 240},
                          {Colour::Yellow, "Choose yellow", 312},
                          {Colour::Green, "Choose green", 384}};
+    std::vector<QAccessibleInterface*> found;
     for (const Box& b : boxes) {
+        const auto one = named(all, QString::fromLatin1(colourName(b.colour)));
+        ASSERT_EQ(one.size(), 1u) << colourName(b.colour);
+        found.push_back(one.front());
+    }
+    const auto checkedBoxes = [&] {
+        std::string out;
+        for (QAccessibleInterface* box : found) out += box->state().checked ? "x" : "-";
+        return out;
+    };
+    EXPECT_EQ(checkedBoxes(), "----") << "no colour is chosen yet";
+
+    const char* const afterPress[] = {"x---", "-x--", "--x-", "---x"};
+    for (std::size_t i = 0; i < std::size(boxes); ++i) {
+        const Box& b = boxes[i];
         SCOPED_TRACE(colourName(b.colour));
-        const auto found = named(all, QString::fromLatin1(colourName(b.colour)));
-        ASSERT_EQ(found.size(), 1u);
-        QAccessibleInterface* box = found.front();
+        QAccessibleInterface* box = found[i];
         EXPECT_EQ(box->role(), QAccessible::Button);
         EXPECT_EQ(str(box->text(QAccessible::Description)), b.description);
         EXPECT_EQ(box->rect(), onScreen(w->centralWidget(), QRect(b.left, 16, 49, 33)));
         EXPECT_FALSE(box->state().invisible);
         EXPECT_FALSE(box->state().focusable) << "the palette never takes the keyboard focus";
+        EXPECT_TRUE(box->state().checkable);
+        // Pressing, and only pressing: a toggle could tick a box without choosing its colour.
+        ASSERT_NE(box->actionInterface(), nullptr);
+        EXPECT_EQ(box->actionInterface()->actionNames(),
+                  QStringList{QAccessibleActionInterface::pressAction()});
 
         ASSERT_TRUE(press(box));
         EXPECT_TRUE(QTest::qWaitFor([&] { return state().currentColour == b.colour; }));
+        EXPECT_EQ(checkedBoxes(), afterPress[i]) << "the chosen colour alone is checked";
+        ASSERT_TRUE(press(box));
+        EXPECT_EQ(checkedBoxes(), afterPress[i]) << "pressed again, it stays chosen";
     }
+
+    // A new game drops the colour, and with it the check.
+    w->boardAction(2)->trigger();
+    EXPECT_EQ(checkedBoxes(), "----");
 }
 
-TEST_F(Accessibility, ScoreLabelIsAStaticTextValuedByTheScore)
+// Read as "Score, 7": the name, then the value, which is a number that clients can follow.
+TEST_F(Accessibility, ScoreIsAStaticTextNamedScoreWithTheScoreAsItsValue)
 {
     w->boardAction(1)->trigger();
     const auto found = named(tree(w.get()), QStringLiteral("Score"));
@@ -144,7 +173,15 @@ TEST_F(Accessibility, ScoreLabelIsAStaticTextValuedByTheScore)
     QAccessibleInterface* score = found.front();
     EXPECT_EQ(score->role(), QAccessible::StaticText);
     EXPECT_EQ(score->text(QAccessible::Value), "0");
+    EXPECT_EQ(score->text(QAccessible::Description), "") << "the number is the value, once";
     EXPECT_EQ(score->rect(), onScreen(w->centralWidget(), w->scoreLabelRect()));
+    QAccessibleValueInterface* value = score->valueInterface();
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->currentValue(), 0);
+    EXPECT_EQ(value->minimumValue(), 0);
+    EXPECT_EQ(value->maximumValue(), kWinningScore);
+    value->setCurrentValue(9);
+    EXPECT_EQ(state().scoreText, "0") << "read only";
 
     w->game().ClickPalette(Colour::Blue);
     w->game().ClickPiece(Piece::pct13);
@@ -152,10 +189,11 @@ TEST_F(Accessibility, ScoreLabelIsAStaticTextValuedByTheScore)
     w->game().ClickPiece(Piece::pct6);
     ASSERT_EQ(state().scoreText, "2");
     EXPECT_EQ(score->text(QAccessible::Value), "2");
-    EXPECT_EQ(score->text(QAccessible::Description), "2");
+    EXPECT_EQ(value->currentValue(), 2);
 
     w->ShowScore("55");
     EXPECT_EQ(score->text(QAccessible::Value), "55");
+    EXPECT_EQ(value->currentValue(), 55);
     EXPECT_EQ(score->rect(), onScreen(w->centralWidget(), w->scoreLabelRect()))
         << "follows the painted text";
 }
@@ -201,19 +239,91 @@ TEST_F(Accessibility, BoardHasItsSixtyFourSpacesNamedAndValuedByTheirColours)
                         .startsWith(QString::fromLatin1(colourName(expected))));
     }
     EXPECT_EQ(names.size(), static_cast<std::size_t>(kSpaceCount)) << "names are distinct";
-    for (const char* name : {"pct1", "pct12", "pct22", "pct50", "Region A", "Region H"}) {
-        EXPECT_EQ(names.count(QString::fromLatin1(name)), 1u) << name;
-    }
-    EXPECT_EQ(str(space(Space::pct12)->text(QAccessible::Name)), "pct12");
-    EXPECT_EQ(str(space(Space::D)->text(QAccessible::Name)), "Region D");
+    // Human names only: "Space 1" to "Space 56" and "Region A" to "Region H".
+    std::set<QString> human;
+    for (int n = 1; n <= kPlayableSpaceCount; ++n) human.insert(QStringLiteral("Space %1").arg(n));
+    for (char c = 'A'; c <= 'H'; ++c) human.insert(QStringLiteral("Region %1").arg(QLatin1Char(c)));
+    EXPECT_EQ(names, human);
     EXPECT_EQ(b->indexOfChild(b), -1);
+}
 
-    // What the player needs to choose a colour: the spaces next to it, both ways round.
-    const QString pct13 = space(Space::pct13)->text(QAccessible::Description);
-    for (const char* next : {"pct6b", "pct6", "pct6a", "pct7", "Region F", "pct21", "pct20"}) {
-        EXPECT_TRUE(pct13.contains(QString::fromLatin1(next))) << str(pct13) << " lacks " << next;
+// Numbered in reading order: top to bottom, then left to right, by a space's top-left corner.
+TEST_F(Accessibility, SpacesAreNumberedInReadingOrder)
+{
+    struct Named {
+        Space space;
+        const char* name;
+    };
+    const Named table[] = {
+        {Space::pct1, "Space 1"},     {Space::pct3a, "Space 3"},   // the top row, left to right
+        {Space::pct4, "Space 4"},                                  // the next row down
+        {Space::pct8, "Space 8"},     // its corner is pct8a's, left of pct8 on the same row
+        {Space::pct13, "Space 22"},   {Space::pct24, "Space 43"},
+        {Space::pct50, "Space 56"},   // the bottom right
+        {Space::D, "Region D"},
+    };
+    for (const Named& n : table) {
+        EXPECT_EQ(str(space(n.space)->text(QAccessible::Name)), n.name) << nameOf(firstPieceOf(n.space));
     }
-    EXPECT_TRUE(space(Space::F)->text(QAccessible::Description).contains(QStringLiteral("pct13")));
+}
+
+// What the player needs to choose a colour, in words: its colour, then its neighbours in reading
+// order with theirs; at Advanced also the spaces it meets only at a corner.
+TEST_F(Accessibility, DescriptionsGiveTheColourAndTheNeighboursByNameWithTheirColours)
+{
+    w->boardAction(1)->trigger();  // regions: A yellow, B red, C green, D blue, E yellow, F red ...
+    w->game().ClickPalette(Colour::Blue);
+    w->game().ClickPiece(Piece::pct13);
+    w->game().ClickPalette(Colour::Green);
+    w->game().ClickPiece(Piece::pct6);
+
+    struct Told {
+        Space space;
+        const char* description;
+    };
+    const Told normal[] = {
+        {Space::pct13,
+         "Blue. Next to Space 6, Space 7, Space 12, Space 13 (green), Space 26, Space 30, "
+         "Region F (red)."},
+        {Space::pct6, "Green. Next to Space 5, Space 6, Space 12, Space 22 (blue)."},
+        {Space::pct1, "White. Next to Region A (yellow), Space 2, Space 5, Space 6."},
+        {Space::F,
+         "Red. Next to Space 7, Space 22 (blue), Space 30, Space 31, Space 40, Space 43, "
+         "Space 49, Space 50."},
+    };
+    for (const Told& t : normal) {
+        EXPECT_EQ(str(space(t.space)->text(QAccessible::Description)), t.description);
+    }
+    for (int i = 0; i < kSpaceCount; ++i) {
+        const QString said = board()->child(i)->text(QAccessible::Description);
+        EXPECT_FALSE(said.contains(QStringLiteral("pct"))) << str(said);
+        EXPECT_FALSE(said.contains(QStringLiteral("Diagonal"))) << "only at Advanced";
+    }
+
+    w->levelAction(Level::Advanced)->trigger();  // restarts board 1
+    w->game().ClickPalette(Colour::Blue);
+    w->game().ClickPiece(Piece::pct7);
+    const Told advanced[] = {
+        {Space::pct1,
+         "White. Next to Region A (yellow), Space 2, Space 5, Space 6. Diagonal to Space 4, "
+         "Space 7 (blue)."},
+        {Space::pct28,
+         "White. Next to Space 9, Space 19, Space 21, Space 27, Space 32, Space 35. Diagonal to "
+         "Space 10, Space 16, Space 34."},
+        {Space::A, "Yellow. Next to Space 1, Space 4, Space 18, Space 33. Diagonal to Space 5."},
+        {Space::pct13,
+         "White. Next to Space 6, Space 7 (blue), Space 12, Space 13, Space 26, Space 30, "
+         "Region F (red)."},  // no corner of four
+    };
+    for (const Told& t : advanced) {
+        EXPECT_EQ(str(space(t.space)->text(QAccessible::Description)), t.description);
+    }
+}
+
+TEST_F(Accessibility, SpacesAreFoundByPoint)
+{
+    w->boardAction(1)->trigger();
+    QAccessibleInterface* b = board();
 
     // A point on the screen finds the space whose piece is on top there, also a later piece of
     // a space of several.
@@ -283,9 +393,19 @@ struct DialogCase {
     const char* what;
     std::function<DialogOutcome(QWidget*)> open;
     std::vector<Seen> expected;
+    std::vector<std::string> readingOrder;  // the dialog's children, as a reader reads them
 };
 
-TEST_F(Accessibility, DialogButtonsAreNamedByTheirCaptionsWithoutTheMnemonic)
+std::vector<std::string> childNames(QAccessibleInterface* iface)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < iface->childCount(); ++i) {
+        names.push_back(str(iface->child(i)->text(QAccessible::Name)));
+    }
+    return names;
+}
+
+TEST_F(Accessibility, DialogsAreReadAsDialogsWithTheirTextsInReadingOrder)
 {
     using R = QAccessible::Role;
     const DialogCase cases[] = {
@@ -295,7 +415,8 @@ TEST_F(Accessibility, DialogButtonsAreNamedByTheirCaptionsWithoutTheMnemonic)
           {R::Button, "Yes Please!"},
           {R::Button, "No Way!"},
           {R::StaticText, "Play Again?"},
-          {R::Graphic, "Grinning face"}}},
+          {R::Graphic, "Grinning face"}},
+         {"Grinning face", "Play Again?", "Yes Please!", "No Way!"}},
         {"lose",
          [](QWidget* parent) {
              return runLoseDialog(parent, QStringLiteral("12"), QStringLiteral("Keep practising"),
@@ -308,13 +429,18 @@ TEST_F(Accessibility, DialogButtonsAreNamedByTheirCaptionsWithoutTheMnemonic)
           {R::StaticText, "Final Score  ="},
           {R::StaticText, "12"},
           {R::StaticText, "Keep practising"},
-          {R::Graphic, "Straight face"}}},
+          {R::Graphic, "Straight face"}},
+         // The final score and the comment, then the question and the buttons.
+         {"Final Score  =", "12", "Keep practising", "Straight face", "Try Again?", "Yes, OK",
+          "No Way!"}},
     };
     for (const DialogCase& c : cases) {
         SCOPED_TRACE(c.what);
         std::set<Seen> seen;
+        std::vector<std::string> order;
         int unnamed = 0;
         testing_support::WhileModal looking([&](QDialog& dialog) {
+            order = childNames(QAccessible::queryAccessibleInterface(&dialog));
             for (QAccessibleInterface* iface : tree(&dialog)) {
                 const QString name = iface->text(QAccessible::Name);
                 seen.insert({iface->role(), str(name)});
@@ -327,7 +453,24 @@ TEST_F(Accessibility, DialogButtonsAreNamedByTheirCaptionsWithoutTheMnemonic)
             EXPECT_EQ(seen.count(e), 1u) << "no " << e.role << " named \"" << e.name << "\"";
         }
         EXPECT_EQ(unnamed, 0) << "everything in the dialog has a name";
+        EXPECT_EQ(order, c.readingOrder);
     }
+}
+
+TEST_F(Accessibility, HelpWindowIsReadAsADialogWithItsItemsInOrder)
+{
+    w->helpAction()->trigger();
+    ASSERT_NE(w->helpWindow(), nullptr);
+    QAccessibleInterface* help = QAccessible::queryAccessibleInterface(w->helpWindow());
+    EXPECT_EQ(help->role(), QAccessible::Dialog);
+    EXPECT_EQ(str(help->text(QAccessible::Name)), "Playing \"Pigmora\"");
+    const std::vector<std::string> order = childNames(help);
+    ASSERT_EQ(order.size(), 7u);
+    for (std::size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(order[i].substr(0, 4), std::to_string(i + 1) + ".  ") << order[i];
+    }
+    EXPECT_EQ(order[5], "Smiling face");
+    EXPECT_EQ(order[6], "Good Luck!");
 }
 
 // ---- Notices to an active client ----
@@ -355,24 +498,48 @@ TEST_F(Accessibility, ColouringIsAnnouncedToAnActiveClient)
         Notice n{event->type(), iface ? str(iface->text(QAccessible::Name)) : "", ""};
         if (event->type() == QAccessible::ValueChanged) {
             n.value = str(static_cast<QAccessibleValueChangeEvent*>(event)->value().toString());
+        } else if (event->type() == QAccessible::StateChanged) {
+            const auto* change = static_cast<QAccessibleStateChangeEvent*>(event);
+            if (change->changedStates().checked) n.value = iface->state().checked ? "checked" : "unchecked";
+        } else if (event->type() == QAccessible::DescriptionChanged) {
+            n.value = str(iface->text(QAccessible::Description));
         }
         gNotices->push_back(std::move(n));
     });
+    w->game().ClickPalette(Colour::Green);
     w->game().ClickPalette(Colour::Blue);
-    w->game().ClickPiece(Piece::pct13);
+    w->game().ClickPiece(Piece::pct13);  // Space 22
     QAccessible::installUpdateHandler(nullptr);
     gNotices = nullptr;
 
-    const auto has = [&](QAccessible::Event type, const char* name, const char* value) {
-        return std::any_of(notices.begin(), notices.end(), [&](const Notice& n) {
+    const auto count = [&](QAccessible::Event type, const char* name, const std::string& value) {
+        return std::count_if(notices.begin(), notices.end(), [&](const Notice& n) {
             return n.type == type && n.name == name && n.value == value;
         });
     };
-    EXPECT_TRUE(has(QAccessible::ValueChanged, "pct13", "Blue"));
-    EXPECT_TRUE(has(QAccessible::DescriptionChanged, "pct13", ""));
-    EXPECT_TRUE(has(QAccessible::ValueChanged, "Score", "1"));
-    EXPECT_TRUE(has(QAccessible::DescriptionChanged, "Score", ""));
-    EXPECT_FALSE(has(QAccessible::ValueChanged, "pct6", "White")) << "only the coloured space";
+    using E = QAccessible::Event;
+    EXPECT_EQ(count(E::StateChanged, "Green", "checked"), 1);
+    EXPECT_EQ(count(E::StateChanged, "Green", "unchecked"), 1);
+    EXPECT_EQ(count(E::StateChanged, "Blue", "checked"), 1);
+    EXPECT_EQ(count(E::DescriptionChanged, "Space 22",
+                    str(space(Space::pct13)->text(QAccessible::Description))),
+              1);
+    EXPECT_EQ(count(E::ValueChanged, "Score", "1"), 1);
+    // Its neighbours name it with its colour now; a space elsewhere hears nothing.
+    EXPECT_EQ(count(E::DescriptionChanged, "Space 6",
+                    "White. Next to Space 1, Space 5, Space 7, Space 13, Space 22 (blue)."),
+              1);
+    EXPECT_EQ(count(E::DescriptionChanged, "Region F",
+                    str(space(Space::F)->text(QAccessible::Description))),
+              1);
+    EXPECT_FALSE(std::any_of(notices.begin(), notices.end(),
+                             [](const Notice& n) { return n.name == "Space 56"; }));
+    // The order a reader hears: the space's new colour, then the score.
+    const auto at = [&](E type, const char* name) {
+        return std::find_if(notices.begin(), notices.end(),
+                            [&](const Notice& n) { return n.type == type && n.name == name; });
+    };
+    EXPECT_LT(at(E::DescriptionChanged, "Space 22"), at(E::ValueChanged, "Score"));
 }
 
 }  // namespace

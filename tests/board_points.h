@@ -2,9 +2,11 @@
 
 // Where a player clicks, in pixels of the main window's client area (below the menu bar): a point
 // well inside each piece where no upper piece lies, and the middle of each palette box. Worked
-// out from the board's own tables, apart from the window.
+// out from the board's tables and the window's layout numbers (ui/layout.h, free of Qt), apart
+// from the window itself.
 
 #include "board.h"
+#include "layout.h"
 
 #include <array>
 #include <cstddef>
@@ -13,67 +15,32 @@
 
 namespace pigmora::drive {
 
-struct ClientPoint {
-    int x;
-    int y;
-};
-
-// The board area stands at 16,64 with a two-pixel edge; the pieces are laid out inside it.
-inline constexpr ClientPoint kBoardInner{16 + 2, 64 + 2};
 inline constexpr int kInnerPixelsWide = kInnerWidth / kTwipsPerPixel;
 inline constexpr int kInnerPixelsHigh = kInnerHeight / kTwipsPerPixel;
 
-// Palette boxes: 49 x 33 at 168,16, 72 pixels apart, red, blue, yellow, green.
-inline constexpr std::array<Colour, 4> kPaletteOrder{Colour::Red, Colour::Blue, Colour::Yellow,
-                                                     Colour::Green};
-
-constexpr int paletteSlot(Colour c)
+// The palette boxes stand left to right in the order of the playing colours.
+constexpr std::size_t paletteSlot(Colour c)
 {
-    for (std::size_t i = 0; i < kPaletteOrder.size(); ++i) {
-        if (kPaletteOrder[i] == c) return static_cast<int>(i);
-    }
-    return -1;
+    std::size_t slot = 0;
+    while (slot < kPlayingColours.size() && kPlayingColours[slot] != c) ++slot;
+    return slot;
 }
 
-struct ClientRect {
-    int left;
-    int top;
-    int width;
-    int height;
-
-    constexpr bool contains(ClientPoint p) const
-    {
-        return p.x >= left && p.x < left + width && p.y >= top && p.y < top + height;
-    }
-};
-
-constexpr ClientRect paletteBox(Colour c)
-{
-    return {168 + 72 * paletteSlot(c), 16, 49, 33};
-}
-// The highlight frame, eight pixels round its box.
-constexpr ClientRect highlightFrame(Colour c)
-{
-    return {160 + 72 * paletteSlot(c), 8, 65, 49};
-}
-
-constexpr ClientPoint paletteCentre(Colour c)
-{
-    const ClientRect box = paletteBox(c);
-    return {box.left + box.width / 2, box.top + box.height / 2};
-}
+constexpr layout::Rect paletteBox(Colour c) { return layout::paletteBoxRect(paletteSlot(c)); }
+constexpr layout::Rect highlightFrame(Colour c) { return layout::highlightRect(paletteSlot(c)); }
+constexpr layout::Point paletteCentre(Colour c) { return paletteBox(c).centre(); }
 
 // The piece a click at a client point reaches in the board view, if any.
-constexpr std::optional<Piece> pieceAtClient(ClientPoint p)
+constexpr std::optional<Piece> pieceAtClient(layout::Point p)
 {
-    return pieceAtPixel(p.x - kBoardInner.x, p.y - kBoardInner.y);
+    return pieceAtPixel(p.x - layout::kBoardInner.x, p.y - layout::kBoardInner.y);
 }
 
 namespace detail {
 
 // For each piece, the pixel with the widest square of its own hits around it (up to 5 pixels
 // each way), nearest the middle of its rectangle among equals.
-inline std::array<ClientPoint, kPieceCount> findPiecePoints()
+inline std::array<layout::Point, kPieceCount> findPiecePoints()
 {
     constexpr int w = kInnerPixelsWide;
     constexpr int h = kInnerPixelsHigh;
@@ -101,7 +68,7 @@ inline std::array<ClientPoint, kPieceCount> findPiecePoints()
         return k;
     };
 
-    std::array<ClientPoint, kPieceCount> points{};
+    std::array<layout::Point, kPieceCount> points{};
     for (const PieceInfo& info : kPieces) {
         const int piece = index(info.piece);
         const int left = info.rect.left / kTwipsPerPixel;
@@ -121,8 +88,8 @@ inline std::array<ClientPoint, kPieceCount> findPiecePoints()
                 if (m > bestMargin || (m == bestMargin && d < bestDistance)) {
                     bestMargin = m;
                     bestDistance = d;
-                    points[static_cast<std::size_t>(piece)] = {kBoardInner.x + x,
-                                                               kBoardInner.y + y};
+                    points[static_cast<std::size_t>(piece)] = {layout::kBoardInner.x + x,
+                                                               layout::kBoardInner.y + y};
                 }
             }
         }
@@ -133,9 +100,9 @@ inline std::array<ClientPoint, kPieceCount> findPiecePoints()
 }  // namespace detail
 
 // A client point where a click reaches the piece.
-inline ClientPoint piecePoint(Piece p)
+inline layout::Point piecePoint(Piece p)
 {
-    static const std::array<ClientPoint, kPieceCount> points = detail::findPiecePoints();
+    static const std::array<layout::Point, kPieceCount> points = detail::findPiecePoints();
     return points[static_cast<std::size_t>(index(p))];
 }
 

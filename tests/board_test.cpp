@@ -179,26 +179,23 @@ TEST(BoardHitTest, TheUpperPieceTakesTheClick)
         {-1, 100, nullptr},
     };
     for (const HitCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
         const auto hit = pieceAt(c.x, c.y);
-        if (c.expected == nullptr) {
-            EXPECT_FALSE(hit.has_value()) << c.x << "," << c.y;
-        } else {
-            ASSERT_TRUE(hit.has_value()) << c.x << "," << c.y;
-            EXPECT_EQ(nameOf(*hit), c.expected) << c.x << "," << c.y;
-        }
+        EXPECT_EQ(hit ? nameOf(*hit) : "nothing", c.expected ? c.expected : "nothing");
     }
 }
 
-TEST(StartingBoards, RegionColoursFollowTheTable)
+TEST(FixedRegions, LettersNameTheirSpacesAndPieces)
 {
-    using C = Colour;
-    EXPECT_EQ(kStartingBoards[0], (StartingBoard{C::Yellow, C::Red, C::Green, C::Blue, C::Yellow, C::Red,
-                                                 C::Green, C::Blue}));
-    EXPECT_EQ(regionColour(2, Space::A), C::Red);
-    EXPECT_EQ(regionColour(5, Space::B), C::Yellow);
-    EXPECT_EQ(regionColour(7, Space::H), C::Green);
-    EXPECT_EQ(regionSpace('E'), Space::E);
-    EXPECT_EQ(regionLetter(Space::G), 'G');
+    for (char letter = 'A'; letter <= 'H'; ++letter) {
+        SCOPED_TRACE(std::string(1, letter));
+        const Space region = regionSpace(letter);
+        EXPECT_TRUE(isFixed(region));
+        EXPECT_EQ(regionLetter(region), letter);
+        for (Piece p : piecesOf(region)) {
+            EXPECT_TRUE(nameOf(p).starts_with(std::string("pct") + letter)) << nameOf(p);
+        }
+    }
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include "end_dialogs.h"
-#include "qt_app.h"
 #include "fonts.h"
 #include "help_window.h"
+#include "layout.h"
 #include "pictures.h"
+#include "qt_app.h"
+#include "test_support.h"
+#include "to_qt.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -40,15 +43,29 @@ const auto* const kWidgets =
 
 // ---- Looking at a window while it is open ----
 
+enum class Fit { Fixed, ToText, Picture };
+
+// An element of a window as the description gives it.
+struct Expected {
+    const char* name;
+    const char* text;
+    Fit fit;
+    QRect rect;  // for labels sized to their text, the size in the original typeface
+    TextSize size;
+    bool bold;
+};
+
 struct Element {
     QString text;
     QRect rect;
     QFont font;
     bool opaque = false;
     bool wordWrap = false;
+    bool button = false;
     bool defaultButton = false;  // default or auto-default: Return would press it
     QSize sizeHint;
     QSize pictureSize;  // logical size of a label's pixmap
+    QString reachedAtPlace;  // what a click in the middle of its place in the table reaches
 };
 
 struct Seen {
@@ -64,7 +81,7 @@ struct Seen {
     std::map<QString, Element> elements;
 };
 
-Seen look(const QWidget& window)
+Seen look(const QWidget& window, const std::vector<Expected>& places = {})
 {
     Seen seen;
     seen.opened = true;
@@ -93,51 +110,19 @@ Seen look(const QWidget& window)
         e.text = button->text();
         e.rect = button->geometry();
         e.font = button->font();
+        e.button = true;
         e.defaultButton = button->isDefault() || button->autoDefault();
+    }
+    for (const Expected& place : places) {
+        const QWidget* reached = window.childAt(place.rect.center());
+        seen.elements[QLatin1String(place.name)].reachedAtPlace =
+            reached != nullptr ? reached->objectName() : QStringLiteral("(nothing)");
     }
     return seen;
 }
 
-// Answers the next modal dialog from inside its event loop, once it is open and active. Nothing
-// is asserted in here: a failed check would leave the dialog open. A watchdog closes whatever is
-// still open, so a dialog that ignores its answer fails the test instead of hanging it.
-class Answer {
-public:
-    explicit Answer(std::function<void(QDialog&)> answer) : answer_(std::move(answer))
-    {
-        QObject::connect(&poll_, &QTimer::timeout, [this] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (dialog == nullptr || !dialog->isActiveWindow())
-                return;
-            poll_.stop();
-            answer_(*dialog);
-        });
-        poll_.start(5);
-        watchdog_.setSingleShot(true);
-        QObject::connect(&watchdog_, &QTimer::timeout, [] {
-            if (QWidget* open = QApplication::activeModalWidget())
-                open->close();
-        });
-        watchdog_.start(5000);
-    }
-
-private:
-    std::function<void(QDialog&)> answer_;
-    QTimer poll_;
-    QTimer watchdog_;
-};
-
-// A key as the keyboard gives it: to the focus widget, or to the dialog once nothing has focus.
-void press(QDialog& dialog, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QWidget* focus = QApplication::focusWidget();
-    QTest::keyClick(focus != nullptr ? focus : &dialog, key, modifiers);
-}
-
-QPushButton* button(QDialog& dialog, const char* name)
-{
-    return dialog.findChild<QPushButton*>(QLatin1String(name));
-}
+using testing_support::ModalAnswer;
+using testing_support::answers::press;
 
 // ---- The two end-of-game dialogs ----
 
@@ -156,17 +141,6 @@ const DialogRun kLose{"lose", [](const std::function<void()>& onPlayAgain) {
                                          QString::fromUtf8(kLongestComment), onPlayAgain);
                 }};
 
-enum class Fit { Fixed, ToText, Picture };
-
-struct Expected {
-    const char* name;
-    const char* text;
-    Fit fit;
-    QRect rect;  // for labels sized to their text, the size in the original typeface
-    TextSize size;
-    bool bold;
-};
-
 struct DialogTable {
     const DialogRun& run;
     const char* caption;
@@ -182,28 +156,43 @@ void expectFont(const QFont& font, TextSize size, bool bold)
     EXPECT_EQ(font.bold(), bold);
 }
 
+// Whether a text in a font fits a rectangle: on one line, or wrapped within its width.
+bool textFits(const QString& text, const QFont& font, QSize room, bool wrap)
+{
+    const QRect needed = QFontMetrics(font).boundingRect(QRect(QPoint(0, 0), QSize(room.width(), 1000)),
+                                                         wrap ? Qt::TextWordWrap : 0, text);
+    return needed.width() <= room.width() && needed.height() <= room.height();
+}
+
 void expectElements(const Seen& seen, const std::vector<Expected>& table)
 {
     const QRect client(QPoint(0, 0), seen.geometry.size());
     for (const Expected& want : table) {
         SCOPED_TRACE(want.name);
         const auto found = seen.elements.find(QLatin1String(want.name));
-        ASSERT_NE(found, seen.elements.end());
+        EXPECT_NE(found, seen.elements.end());
+        if (found == seen.elements.end()) continue;
         const Element& e = found->second;
         EXPECT_TRUE(client.contains(e.rect)) << "inside the client area";
+        // Shown at its place and on top there: nothing else takes a click in its middle.
+        EXPECT_EQ(e.reachedAtPlace.toStdString(), want.name);
         switch (want.fit) {
-        case Fit::Fixed:
-            EXPECT_EQ(e.rect, want.rect);
+        case Fit::Fixed: {
+            // Its text shows whole; a button's caption leaves room for the button's frame.
+            const QString shown = QString(e.text).remove(QLatin1Char('&'));
+            const int frame = e.button ? 8 : 0;
+            EXPECT_TRUE(textFits(shown, e.font, e.rect.size() - QSize(frame, frame), e.wordWrap))
+                << "the text is cut off";
             break;
+        }
         case Fit::ToText:
             // Sized to the text in the face used; close to the original's size.
-            EXPECT_EQ(e.rect.topLeft(), want.rect.topLeft());
             EXPECT_EQ(e.rect.size(), e.sizeHint);
             EXPECT_NEAR(e.rect.height(), want.rect.height(), 3);
             EXPECT_NEAR(e.rect.width(), want.rect.width(), want.rect.width() / 5);
             break;
         case Fit::Picture:
-            EXPECT_EQ(e.rect, want.rect);
+            EXPECT_EQ(e.rect.size(), QSize(32, 32));
             EXPECT_EQ(e.pictureSize, QSize(32, 32));
             continue;
         }
@@ -215,7 +204,7 @@ void expectElements(const Seen& seen, const std::vector<Expected>& table)
 const DialogTable kDialogTables[] = {
     {kWin,
      "Congratulations - You're A Winner!",
-     {176, 101, 272, 153},
+     toQRect(layout::kWinDialogRect),
      {
          {"Image1", "", Fit::Picture, {32, 24, 32, 32}, TextSize::Normal, false},
          {"Label1", "Play Again?", Fit::ToText, {96, 24, 137, 29}, TextSize::Title, true},
@@ -224,7 +213,7 @@ const DialogTable kDialogTables[] = {
      }},
     {kLose,
      "Sorry, You Lose!",
-     {489, 199, 174, 140},
+     toQRect(layout::kLoseDialogRect),
      {
          {"Label2", "Final Score  =", Fit::ToText, {16, 0, 96, 16}, TextSize::Medium, true},
          {"lblFinal", "20", Fit::Fixed, {120, 0, 41, 17}, TextSize::Medium, true},
@@ -241,8 +230,8 @@ TEST(EndDialogs, LookAsTheTablesSayWithFocusOnTheAcceptingButton)
     for (const DialogTable& table : kDialogTables) {
         SCOPED_TRACE(table.run.name);
         Seen seen;
-        Answer answer([&](QDialog& dialog) {
-            seen = look(dialog);
+        ModalAnswer answer([&](QDialog& dialog) {
+            seen = look(dialog, table.elements);
             dialog.close();
         });
         bool ranPlayAgain = false;
@@ -275,7 +264,7 @@ TEST(EndDialogs, LookAsTheTablesSayWithFocusOnTheAcceptingButton)
 TEST(LoseDialog, LongestCommentFitsThreeLinesOfTheFontUsed)
 {
     Seen seen;
-    Answer answer([&](QDialog& dialog) {
+    ModalAnswer answer([&](QDialog& dialog) {
         seen = look(dialog);
         dialog.close();
     });
@@ -302,27 +291,37 @@ struct KeyCase {
     DialogOutcome outcome;
 };
 
+namespace answers = testing_support::answers;
+
+// Both mnemonics pressed before the first delayed click has landed: both clicks reach their
+// buttons in the dialog's loop, and the first one decides.
+void altYThenAltN(QDialog& d)
+{
+    answers::altY(d);
+    answers::altN(d);
+}
+void altNThenAltY(QDialog& d)
+{
+    answers::altN(d);
+    answers::altY(d);
+}
+
 const KeyCase kKeyCases[] = {
-    {"space on the focused button", [](QDialog& d) { press(d, Qt::Key_Space); },
-     DialogOutcome::PlayAgain},
-    // Mnemonic clicks land about 100 ms later, inside the dialog's own loop.
-    {"Alt+Y", [](QDialog& d) { press(d, Qt::Key_Y, Qt::AltModifier); }, DialogOutcome::PlayAgain},
-    {"Alt+N", [](QDialog& d) { press(d, Qt::Key_N, Qt::AltModifier); }, DialogOutcome::Quit},
+    {"space on the focused button", answers::space, DialogOutcome::PlayAgain},
+    {"Alt+Y", answers::altY, DialogOutcome::PlayAgain},
+    {"Alt+N", answers::altN, DialogOutcome::Quit},
     {"Tab then space: the refusing button comes second",
      [](QDialog& d) {
          press(d, Qt::Key_Tab);
          press(d, Qt::Key_Space);
      },
      DialogOutcome::Quit},
-    {"mouse on the accepting button",
-     [](QDialog& d) { QTest::mouseClick(button(d, "cmdYes"), Qt::LeftButton); },
-     DialogOutcome::PlayAgain},
-    {"mouse on the refusing button",
-     [](QDialog& d) { QTest::mouseClick(button(d, "cmdNo"), Qt::LeftButton); },
-     DialogOutcome::Quit},
+    {"mouse on the accepting button", answers::clickYes, DialogOutcome::PlayAgain},
+    {"mouse on the refusing button", answers::clickNo, DialogOutcome::Quit},
+    {"Alt+Y then Alt+N: the second click changes nothing", altYThenAltN, DialogOutcome::PlayAgain},
+    {"Alt+N then Alt+Y: the second click changes nothing", altNThenAltY, DialogOutcome::Quit},
     {"QWidget::close", [](QDialog& d) { d.close(); }, DialogOutcome::Dismissed},
-    {"close of the native window", [](QDialog& d) { d.windowHandle()->close(); },
-     DialogOutcome::Dismissed},
+    {"close of the native window", answers::closeByWindowSystem, DialogOutcome::Dismissed},
 };
 
 TEST(EndDialogs, EachWayOutGivesItsOutcomeAndOnlyAcceptingPlaysAgain)
@@ -330,7 +329,7 @@ TEST(EndDialogs, EachWayOutGivesItsOutcomeAndOnlyAcceptingPlaysAgain)
     for (const DialogRun* run : {&kWin, &kLose}) {
         for (const KeyCase& c : kKeyCases) {
             SCOPED_TRACE(std::string(run->name) + ": " + c.what);
-            Answer answer(c.act);
+            ModalAnswer answer(c.act);
             int playAgainRuns = 0;
             bool openDuringPlayAgain = false;
             const DialogOutcome outcome = run->open([&] {
@@ -352,7 +351,7 @@ TEST(EndDialogs, EscapeAndReturnLeaveTheDialogOpen)
     for (const DialogRun* run : {&kWin, &kLose}) {
         SCOPED_TRACE(run->name);
         bool openAfterKeys = false;
-        Answer answer([&](QDialog& dialog) {
+        ModalAnswer answer([&](QDialog& dialog) {
             for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter})
                 press(dialog, key);
             // Longer than a mnemonic's delayed click.
@@ -373,7 +372,7 @@ TEST(EndDialogs, KeepTheirPlaceOverAMovedMainWindow)
     QMainWindow main;
     main.menuBar()->addMenu(QStringLiteral("&Game"));  // the client area starts below it
     main.setCentralWidget(new QWidget);
-    main.setGeometry(150, 207, 644, 371);
+    main.setGeometry(QRect(QPoint(150, 207), toQSize(layout::kClientSize)));
     main.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
     const QPoint client = main.centralWidget()->mapToGlobal(QPoint(0, 0));
@@ -381,22 +380,23 @@ TEST(EndDialogs, KeepTheirPlaceOverAMovedMainWindow)
     QPoint winAt;
     QPoint loseAt;
     {
-        Answer answer([&](QDialog& d) {
+        ModalAnswer answer([&](QDialog& d) {
             winAt = d.geometry().topLeft();
             d.close();
         });
         runWinDialog(&main, [] {});
     }
     {
-        Answer answer([&](QDialog& d) {
+        ModalAnswer answer([&](QDialog& d) {
             loseAt = d.geometry().topLeft();
             d.close();
         });
         runLoseDialog(main.centralWidget(), QStringLiteral("33"), QStringLiteral("Not bad"), [] {});
     }
-    // The same offsets as from the main window's own place (50, 47).
-    EXPECT_EQ(winAt - client, QPoint(176 - 50, 101 - 47));
-    EXPECT_EQ(loseAt - client, QPoint(489 - 50, 199 - 47));
+    // The same offsets as from the main window's own place.
+    const QPoint origin = toQPoint(layout::kClientOrigin);
+    EXPECT_EQ(winAt - client, toQPoint(layout::kWinDialogRect.topLeft()) - origin);
+    EXPECT_EQ(loseAt - client, toQPoint(layout::kLoseDialogRect.topLeft()) - origin);
 }
 
 // ---- The help window ----

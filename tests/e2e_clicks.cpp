@@ -15,11 +15,10 @@
 namespace {
 
 using namespace pigmora;
-using pigmora::drive::ClientPoint;
 
 Colour current = Colour::White;
 
-void emit(ClientPoint p, const char* what, std::string_view name)
+void emit(layout::Point p, const char* what, std::string_view name)
 {
     std::printf("%d %d %s %.*s\n", p.x, p.y, what, static_cast<int>(name.size()), name.data());
 }

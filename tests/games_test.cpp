@@ -9,15 +9,9 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
-#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
-
-void PrintTo(const QColor& c, std::ostream* os)
-{
-    *os << "rgb(" << c.red() << ", " << c.green() << ", " << c.blue() << ")";
-}
 
 namespace pigmora::drive {
 namespace {
@@ -75,12 +69,12 @@ TEST(PlayerPoints, EveryPieceAndPaletteBoxIsReachedAtItsPoint)
 {
     for (const PieceInfo& p : kPieces) {
         EXPECT_EQ(pieceAtClient(piecePoint(p.piece)), p.piece) << p.name;
-        EXPECT_EQ(ui::BoardWidget::pieceAt(toQPoint(piecePoint(p.piece)) - QPoint(16, 64)), p.piece)
+        EXPECT_EQ(ui::BoardWidget::pieceAt(toQPoint(piecePoint(p.piece)) - toQPoint(layout::kBoardPos)), p.piece)
             << p.name << ": the window's own hit test agrees";
     }
     auto w = openWindow();
     w->startBoard(1);
-    for (Colour c : kPaletteOrder) {
+    for (Colour c : kPlayingColours) {
         w->clickPalette(c);
         EXPECT_EQ(w->state().currentColour, c);
     }
@@ -88,144 +82,156 @@ TEST(PlayerPoints, EveryPieceAndPaletteBoxIsReachedAtItsPoint)
 
 // ---- Wins ----
 
+// What a win dialog's answer saw from inside the dialog, checked once it has closed; a row that
+// looks at nothing leaves both true.
+struct WinRun {
+    RecordingWindow* w = nullptr;
+    bool blockedBehind = true;  // the main window took no clicks while the dialog was open
+    bool openAfterKeys = true;  // Escape and Return left the dialog open
+};
+
+using WinAnswer = std::function<void(QDialog&, WinRun&)>;
+
+template <void (*Act)(QDialog&)>
+void just(QDialog& d, WinRun&)
+{
+    Act(d);
+}
+
+void clicksBehindThenYes(QDialog& d, WinRun& run)
+{
+    RecordingWindow& w = *run.w;
+    const std::size_t before = w.events.size();
+    const Colour chosen = w.state().currentColour;
+    w.clickPalette(chosen == Colour::Red ? Colour::Blue : Colour::Red);
+    w.clickPiece(Piece::pct13);
+    run.blockedBehind = w.events.size() == before && w.state().currentColour == chosen;
+    answers::clickYes(d);
+}
+
+void escapeAndReturnThenYes(QDialog& d, WinRun& run)
+{
+    for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) answers::press(d, key);
+    // Longer than a mnemonic's delayed click.
+    QTimer::singleShot(250, &d, [&d, &run] {
+        run.openAfterKeys = d.isVisible();
+        answers::clickYes(d);
+    });
+}
+
 struct WinCase {
     const char* what;
     int board;
     std::size_t pick;  // which piece of each space is clicked
     bool leavePct24White;
     bool helpOpen;
+    WinAnswer answer;
     DialogOutcome outcome;
 };
 
 const WinCase kWins[] = {
-    {"board 1, mouse on Yes, help open", 1, 0, false, true, DialogOutcome::PlayAgain},
-    {"board 2, Alt+Y", 2, 1, false, false, DialogOutcome::PlayAgain},
-    {"board 3, pct24 left white, space bar", 3, 2, true, false, DialogOutcome::PlayAgain},
-    {"board 4, Escape and Return ignored, then Yes", 4, 3, false, false, DialogOutcome::PlayAgain},
-    {"board 5, closed by the window system", 5, 0, false, false, DialogOutcome::Dismissed},
-    {"board 6, mouse on No, help open", 6, 1, true, true, DialogOutcome::Quit},
-    {"board 7, Alt+N", 7, 2, false, false, DialogOutcome::Quit},
+    {"board 1, mouse on Yes, help open", 1, 0, false, true, clicksBehindThenYes,
+     DialogOutcome::PlayAgain},
+    {"board 2, Alt+Y", 2, 1, false, false, just<answers::altY>, DialogOutcome::PlayAgain},
+    {"board 3, pct24 left white, space bar", 3, 2, true, false, just<answers::space>,
+     DialogOutcome::PlayAgain},
+    {"board 4, Escape and Return ignored, then Yes", 4, 3, false, false, escapeAndReturnThenYes,
+     DialogOutcome::PlayAgain},
+    {"board 5, closed by the window system", 5, 0, false, false,
+     just<answers::closeByWindowSystem>, DialogOutcome::Dismissed},
+    {"board 6, mouse on No, help open", 6, 1, true, true, just<answers::clickNo>,
+     DialogOutcome::Quit},
+    {"board 7, Alt+N", 7, 2, false, false, just<answers::altN>, DialogOutcome::Quit},
 };
+
+void playToAWin(const WinCase& c)
+{
+    const auto plan = completion(startingPosition(c.board), Rule::Edge);
+    ASSERT_TRUE(plan.has_value());
+    auto w = openWindow();
+    if (c.helpOpen) w->helpAction()->trigger();
+    w->startBoard(c.board);
+
+    WinRun run{w.get()};
+    w->nextAnswer = [&] {
+        return DialogAnswer{[&](QDialog& d) { c.answer(d, run); }};
+    };
+
+    Piece last{};
+    Colour lastColour{};
+    for (int i = 0; i < kPlayableSpaceCount; ++i) {
+        const Space s = spaceAtIndex(i);
+        if (c.leavePct24White && s == Space::pct24) continue;
+        ASSERT_TRUE(w->seen.empty()) << "no dialog before the 55th point";
+        const Colour colour = (*plan)[static_cast<std::size_t>(i)];
+        w->colourSpace(s, colour, c.pick);
+        last = piecesOf(s)[c.pick % piecesOf(s).size()];
+        lastColour = colour;
+        if (w->seen.empty()) {
+            for (Piece p : piecesOf(s)) EXPECT_EQ(w->state().colourOf(p), colour) << nameOf(p);
+        }
+    }
+
+    // One beep, for the 55th point, before its dialog opened.
+    const std::string outcome = outcomeName(c.outcome);
+    EXPECT_EQ(w->eventNames(),
+              (std::vector<std::string>{"beep", "win dialog", "win dialog closed: " + outcome}));
+    ASSERT_EQ(w->seen.size(), 1U);
+    const DialogSeen& seen = w->seen[0];
+    EXPECT_EQ(w->events[0].score, "55");
+    EXPECT_FALSE(w->events[0].dialogOpen);
+    EXPECT_EQ(seen.caption, QStringLiteral("Congratulations - You're A Winner!"));
+    EXPECT_EQ(seen.focus, QStringLiteral("cmdYes"));
+    EXPECT_EQ(seen.scoreBehind, "55");
+    EXPECT_TRUE(run.blockedBehind);
+    EXPECT_TRUE(run.openAfterKeys);
+
+    // Behind the dialog the screen shows the last space coloured and "55" in the score label.
+    ASSERT_FALSE(seen.screen.isNull());
+    EXPECT_EQ(seen.screen.pixelColor(toQPoint(piecePoint(last))), toQColor(lastColour));
+    if (c.leavePct24White) {
+        EXPECT_EQ(seen.screen.pixelColor(toQPoint(piecePoint(Piece::pct24))), QColor(Qt::white))
+            << "won with pct24 still white";
+    }
+    const QImage shown = ink(seen.screen.copy(kScoreArea));
+    EXPECT_EQ(shown, ink(drawnText(*w, kScoreArea.size(), QStringLiteral("55"))));
+    EXPECT_NE(shown, ink(drawnText(*w, kScoreArea.size(), QStringLiteral("54"))));
+
+    switch (c.outcome) {
+        case DialogOutcome::PlayAgain:
+            expectBackAtTitle(*w, c.board);
+            EXPECT_TRUE(w->isActiveWindow()) << "brought to the front";
+            // The next board command starts a fresh game.
+            w->startBoard(c.board % kBoardCount + 1);
+            EXPECT_TRUE(boardView(*w));
+            EXPECT_EQ(checkedBoards(*w), std::vector{c.board % kBoardCount + 1});
+            break;
+        case DialogOutcome::Dismissed:
+            // Nothing else happened: the won board stays, and further clicks only beep.
+            EXPECT_TRUE(boardView(*w));
+            EXPECT_EQ(w->state().scoreText, "55");
+            w->clickPiece(last);
+            EXPECT_EQ(w->events.back().what, "beep");
+            EXPECT_EQ(w->seen.size(), 1U);
+            break;
+        case DialogOutcome::Quit:
+            expectEnded(*w);
+            EXPECT_EQ(w->state().scoreText, "55") << "nothing more happened";
+            break;
+    }
+    if (c.helpOpen && c.outcome != DialogOutcome::Quit) {
+        EXPECT_TRUE(w->helpWindow()->isVisible()) << "the help window stays open";
+    }
+    if (c.helpOpen) {
+        EXPECT_EQ(topLevelHelpWindows(), 1);
+    }
+}
 
 TEST(WholeGames, EveryBoardIsWonByClickingACompletionAndEachAnswerLeadsOn)
 {
     for (const WinCase& c : kWins) {
         SCOPED_TRACE(c.what);
-        const auto plan = completion(startingPosition(c.board), Rule::Edge);
-        ASSERT_TRUE(plan.has_value());
-        auto w = openWindow();
-        if (c.helpOpen) w->helpAction()->trigger();
-        w->startBoard(c.board);
-
-        // Recorded inside the dialog, checked after it has closed.
-        bool openAfterKeys = false;
-        bool blockedBehind = true;
-        w->nextAnswer = [&] {
-            DialogAnswer a;
-            switch (c.board) {
-                case 1:
-                    a.act = [&](QDialog& d) {
-                        // The main window takes no clicks while the dialog is open.
-                        const std::size_t before = w->events.size();
-                        const Colour chosen = w->state().currentColour;
-                        w->clickPalette(chosen == Colour::Red ? Colour::Blue : Colour::Red);
-                        w->clickPiece(Piece::pct13);
-                        blockedBehind =
-                            w->events.size() == before && w->state().currentColour == chosen;
-                        answers::clickYes(d);
-                    };
-                    break;
-                case 2: a.act = answers::altY; break;
-                case 3: a.act = answers::space; break;
-                case 4:
-                    a.act = [&](QDialog& d) {
-                        for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter})
-                            answers::press(d, key);
-                        QTimer::singleShot(250, &d, [&] {
-                            openAfterKeys = d.isVisible();
-                            answers::clickYes(d);
-                        });
-                    };
-                    break;
-                case 5: a.act = answers::closeByWindowSystem; break;
-                case 6: a.act = answers::clickNo; break;
-                default: a.act = answers::altN; break;
-            }
-            return a;
-        };
-
-        Piece last{};
-        Colour lastColour{};
-        for (int i = 0; i < kPlayableSpaceCount; ++i) {
-            const Space s = spaceAtIndex(i);
-            if (c.leavePct24White && s == Space::pct24) continue;
-            ASSERT_TRUE(w->seen.empty()) << "no dialog before the 55th point";
-            const Colour colour = (*plan)[static_cast<std::size_t>(i)];
-            w->colourSpace(s, colour, c.pick);
-            last = piecesOf(s)[c.pick % piecesOf(s).size()];
-            lastColour = colour;
-            if (w->seen.empty()) {
-                for (Piece p : piecesOf(s)) EXPECT_EQ(w->state().colourOf(p), colour) << nameOf(p);
-            }
-        }
-
-        // One beep, for the 55th point, before its dialog opened.
-        const std::string outcome = outcomeName(c.outcome);
-        EXPECT_EQ(w->eventNames(), (std::vector<std::string>{"beep", "win dialog",
-                                                             "win dialog closed: " + outcome}));
-        ASSERT_EQ(w->seen.size(), 1U);
-        const DialogSeen& seen = w->seen[0];
-        EXPECT_EQ(w->events[0].score, "55");
-        EXPECT_FALSE(w->events[0].dialogOpen);
-        EXPECT_EQ(seen.caption, QStringLiteral("Congratulations - You're A Winner!"));
-        EXPECT_EQ(seen.focus, QStringLiteral("cmdYes"));
-        EXPECT_EQ(seen.scoreBehind, "55");
-
-        // Behind the dialog the screen shows the last space coloured and "55" in the score label.
-        ASSERT_FALSE(seen.screen.isNull());
-        EXPECT_EQ(seen.screen.pixelColor(toQPoint(piecePoint(last))), colourOf(lastColour));
-        if (c.leavePct24White) {
-            EXPECT_EQ(seen.screen.pixelColor(toQPoint(piecePoint(Piece::pct24))), QColor(Qt::white))
-                << "won with pct24 still white";
-        }
-        const QImage shown = ink(seen.screen.copy(kScoreArea));
-        EXPECT_EQ(shown, ink(drawnText(*w, kScoreArea.size(), QStringLiteral("55"))));
-        EXPECT_NE(shown, ink(drawnText(*w, kScoreArea.size(), QStringLiteral("54"))));
-
-        switch (c.outcome) {
-            case DialogOutcome::PlayAgain:
-                expectBackAtTitle(*w, c.board);
-                EXPECT_TRUE(w->isActiveWindow()) << "brought to the front";
-                if (c.board == 1) {
-                    EXPECT_TRUE(blockedBehind);
-                }
-                if (c.board == 4) {
-                    EXPECT_TRUE(openAfterKeys);
-                }
-                // The next board command starts a fresh game.
-                w->startBoard(c.board % kBoardCount + 1);
-                EXPECT_TRUE(boardView(*w));
-                EXPECT_EQ(checkedBoards(*w), std::vector{c.board % kBoardCount + 1});
-                break;
-            case DialogOutcome::Dismissed:
-                // Nothing else happened: the won board stays, and further clicks only beep.
-                EXPECT_TRUE(boardView(*w));
-                EXPECT_EQ(w->state().scoreText, "55");
-                w->clickPiece(last);
-                EXPECT_EQ(w->events.back().what, "beep");
-                EXPECT_EQ(w->seen.size(), 1U);
-                break;
-            case DialogOutcome::Quit:
-                expectEnded(*w);
-                EXPECT_EQ(w->state().scoreText, "55") << "nothing more happened";
-                break;
-        }
-        if (c.helpOpen && c.outcome != DialogOutcome::Quit) {
-            EXPECT_TRUE(w->helpWindow()->isVisible()) << "the help window stays open";
-        }
-        if (c.helpOpen) {
-            EXPECT_EQ(topLevelHelpWindows(), 1);
-        }
+        playToAWin(c);
     }
 }
 
@@ -336,51 +342,56 @@ const LossCase kLosses[] = {
     {54, 3, Piece::pct44, "Very Good!"},
 };
 
+void loseAt(const LossCase& c, std::mt19937& rng)
+{
+    const std::string score = std::to_string(c.score);
+    const Space target = spaceOf(c.clicked);
+    const auto blocked = blockedAround(c.board, target, rng);
+    ASSERT_TRUE(blocked.has_value());
+    const std::vector<Space> clicks = clicksFor(*blocked, target, c.score, rng);
+
+    auto w = openWindow();
+    w->startBoard(c.board);
+    for (Space s : clicks) {
+        w->colourSpace(s, (*blocked)[static_cast<std::size_t>(index(s))], rng());
+    }
+    ASSERT_EQ(w->state().scoreText, score);
+    ASSERT_TRUE(w->events.empty()) << "every colouring accepted, silently";
+
+    w->clickPalette(kPlayingColours[rng() % kPlayingColours.size()]);
+    w->clickPiece(c.clicked);
+
+    const std::string dialog = "lose dialog " + score + " " + c.comment;
+    const bool late = c.clicked == Piece::pct12a || c.clicked == Piece::pct12b;
+    if (late) {
+        // No beep before the dialog; one after it, in the title view of the cleared game.
+        EXPECT_EQ(w->eventNames(),
+                  (std::vector<std::string>{dialog, "lose dialog closed: play again", "beep"}));
+        EXPECT_TRUE(w->events.back().titleView);
+        EXPECT_EQ(w->events.back().score, "0");
+    } else {
+        EXPECT_EQ(w->eventNames(),
+                  (std::vector<std::string>{"beep", dialog, "lose dialog closed: play again"}));
+        EXPECT_FALSE(w->events.front().dialogOpen);
+    }
+    ASSERT_EQ(w->seen.size(), 1U);
+    const DialogSeen& seen = w->seen[0];
+    EXPECT_EQ(seen.caption, QStringLiteral("Sorry, You Lose!"));
+    EXPECT_EQ(seen.finalScore.toStdString(), score);
+    EXPECT_EQ(seen.comment.toStdString(), c.comment);
+    EXPECT_EQ(seen.scoreBehind, score) << "the losing click scores nothing";
+    EXPECT_EQ(seen.screen.pixelColor(toQPoint(piecePoint(c.clicked))), QColor(Qt::white))
+        << "the blocked space stays white";
+    expectBackAtTitle(*w, c.board);
+}
+
 TEST(WholeGames, LossesAtEveryCommentRangeShowScoreAndCommentInTheRealDialog)
 {
     std::mt19937 rng(4);
     for (const LossCase& c : kLosses) {
-        const std::string score = std::to_string(c.score);
-        SCOPED_TRACE("score " + score + " on board " + std::to_string(c.board) + ", clicking " +
-                     std::string(nameOf(c.clicked)));
-        const Space target = spaceOf(c.clicked);
-        const auto blocked = blockedAround(c.board, target, rng);
-        ASSERT_TRUE(blocked.has_value());
-        const std::vector<Space> clicks = clicksFor(*blocked, target, c.score, rng);
-
-        auto w = openWindow();
-        w->startBoard(c.board);
-        for (Space s : clicks) {
-            w->colourSpace(s, (*blocked)[static_cast<std::size_t>(index(s))], rng());
-        }
-        ASSERT_EQ(w->state().scoreText, score);
-        ASSERT_TRUE(w->events.empty()) << "every colouring accepted, silently";
-
-        w->clickPalette(kPlayingColours[rng() % kPlayingColours.size()]);
-        w->clickPiece(c.clicked);
-
-        const std::string dialog = "lose dialog " + score + " " + c.comment;
-        const bool late = c.clicked == Piece::pct12a || c.clicked == Piece::pct12b;
-        if (late) {
-            // No beep before the dialog; one after it, in the title view of the cleared game.
-            EXPECT_EQ(w->eventNames(),
-                      (std::vector<std::string>{dialog, "lose dialog closed: play again", "beep"}));
-            EXPECT_TRUE(w->events.back().titleView);
-            EXPECT_EQ(w->events.back().score, "0");
-        } else {
-            EXPECT_EQ(w->eventNames(),
-                      (std::vector<std::string>{"beep", dialog, "lose dialog closed: play again"}));
-            EXPECT_FALSE(w->events.front().dialogOpen);
-        }
-        ASSERT_EQ(w->seen.size(), 1U);
-        const DialogSeen& seen = w->seen[0];
-        EXPECT_EQ(seen.caption, QStringLiteral("Sorry, You Lose!"));
-        EXPECT_EQ(seen.finalScore.toStdString(), score);
-        EXPECT_EQ(seen.comment.toStdString(), c.comment);
-        EXPECT_EQ(seen.scoreBehind, score) << "the losing click scores nothing";
-        EXPECT_EQ(seen.screen.pixelColor(toQPoint(piecePoint(c.clicked))), QColor(Qt::white))
-            << "the blocked space stays white";
-        expectBackAtTitle(*w, c.board);
+        SCOPED_TRACE("score " + std::to_string(c.score) + " on board " + std::to_string(c.board) +
+                     ", clicking " + std::string(nameOf(c.clicked)));
+        loseAt(c, rng);
     }
 }
 
@@ -394,7 +405,7 @@ struct WayOut {
 
 TEST(WholeGames, EachWayOutOfTheLoseDialogOnALateBeepingPiece)
 {
-    bool openAfterKeys = false;
+    bool openAfterKeys = true;  // set by the row that presses Escape and Return
     const WayOut ways[] = {
         {"mouse on Yes", answers::clickYes, DialogOutcome::PlayAgain},
         {"Alt+Y", answers::altY, DialogOutcome::PlayAgain},
@@ -414,7 +425,7 @@ TEST(WholeGames, EachWayOutOfTheLoseDialogOnALateBeepingPiece)
     };
     for (const WayOut& way : ways) {
         SCOPED_TRACE(way.what);
-        openAfterKeys = false;
+        openAfterKeys = true;
         auto w = openWindow();
         w->helpAction()->trigger();
         w->startBoard(1);
@@ -437,9 +448,7 @@ TEST(WholeGames, EachWayOutOfTheLoseDialogOnALateBeepingPiece)
                 EXPECT_TRUE(beep.titleView) << "the late beep comes after the reset";
                 EXPECT_FALSE(beep.ending);
                 EXPECT_TRUE(w->helpWindow()->isVisible());
-                if (std::string(way.what).starts_with("Escape")) {
-                    EXPECT_TRUE(openAfterKeys);
-                }
+                EXPECT_TRUE(openAfterKeys);
                 break;
             case DialogOutcome::Dismissed:
                 EXPECT_TRUE(boardView(*w));

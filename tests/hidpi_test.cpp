@@ -8,9 +8,11 @@
 #include "qt_app.h"
 #include "end_dialogs.h"
 #include "help_window.h"
+#include "layout.h"
 #include "main_window.h"
 #include "pictures.h"
-#include "while_modal.h"
+#include "test_support.h"
+#include "to_qt.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -31,17 +33,10 @@
 #include <string>
 #include <vector>
 
-void PrintTo(const QColor& c, std::ostream* os)
-{
-    if (!c.isValid()) {
-        *os << "(not one colour)";
-        return;
-    }
-    *os << "rgb(" << c.red() << ", " << c.green() << ", " << c.blue() << ")";
-}
-
 namespace pigmora::ui {
 namespace {
+
+using testing_support::logicalPixel;
 
 const auto* const kEnvironment = testing::AddGlobalTestEnvironment(new QtAppEnvironment<QApplication>(
     [] {
@@ -49,12 +44,6 @@ const auto* const kEnvironment = testing::AddGlobalTestEnvironment(new QtAppEnvi
     }));
 
 // ---- Images ----
-
-QColor colourOf(Colour c)
-{
-    const Rgb v = rgb(c);
-    return {v.red, v.green, v.blue};
-}
 
 // A widget rendered into a pixmap of the given ratio, in plain RGB.
 QImage renderAt(QWidget& widget, qreal ratio)
@@ -69,19 +58,6 @@ QImage renderAt(QWidget& widget, qreal ratio)
 }
 
 int ratioOf(const QImage& image) { return qRound(image.devicePixelRatio()); }
-
-// The colour of one logical pixel; invalid unless all device pixels under it agree.
-QColor logicalPixel(const QImage& image, QPoint p)
-{
-    const int r = ratioOf(image);
-    const QRgb first = image.pixel(p * r);
-    for (int dy = 0; dy < r; ++dy) {
-        for (int dx = 0; dx < r; ++dx) {
-            if (image.pixel(p.x() * r + dx, p.y() * r + dy) != first) return {};
-        }
-    }
-    return QColor(first);
-}
 
 // How many logical pixels of an area are not one uniform block.
 int mixedBlocks(const QImage& image, const QRect& area)
@@ -190,7 +166,7 @@ TEST(DoubleDensityScreen, WindowIsTwiceTheSizeWithPointersAndIconForTheScreen)
 
     const QPixmap client = w.centralWidget()->grab();
     EXPECT_EQ(client.devicePixelRatio(), 2.0);
-    EXPECT_EQ(client.size(), QSize(644, 371) * 2);
+    EXPECT_EQ(client.size(), toQSize(layout::kClientSize) * 2);
 
     // The brushes are drawn for the screen, not blown up from one-ratio bitmaps.
     const QList<QAbstractButton*> boxes = w.centralWidget()->findChildren<QAbstractButton*>();
@@ -301,7 +277,7 @@ TEST(DoubleDensityScreen, BrushTipIsWhereTheXServerLandsClicks)
         QPoint at;  // in the widget
         QPoint tip;  // logical
     };
-    QWidget* red = w.centralWidget()->childAt(192, 32);
+    QWidget* red = w.centralWidget()->childAt(toQPoint(layout::paletteBoxRect(0).centre()));
     ASSERT_NE(red, nullptr);
     const Case cases[] = {
         {"palette box", red, {24, 16}, {4, 5}},
@@ -315,7 +291,8 @@ TEST(DoubleDensityScreen, BrushTipIsWhereTheXServerLandsClicks)
             seen = server.pointer();
             return seen.image.size() == QSize(64, 64);
         });
-        ASSERT_TRUE(brush) << "the brush, 32 x 32 drawn as 64 x 64, never became the pointer";
+        EXPECT_TRUE(brush) << "the brush, 32 x 32 drawn as 64 x 64, never became the pointer";
+        if (!brush) continue;
         // The tip is drawn on the hot spot's device pixels, and clicks land there.
         EXPECT_EQ(seen.hotSpot, c.tip * 2);
         EXPECT_EQ(seen.image.pixel(seen.hotSpot), qRgba(0, 0, 0, 255)) << "opaque black";
@@ -369,10 +346,10 @@ TEST_P(HiDpi, BoardEdgesLandOnWholeDevicePixels)
         {{sunken.right(), sunken.center().y()}, Piece::pct6},
     };
     for (const auto& [p, piece] : onTop) {
-        ASSERT_EQ(BoardWidget::pieceAt(p), piece) << "not on top at " << p.x() << "," << p.y();
+        EXPECT_EQ(BoardWidget::pieceAt(p), piece) << "not on top at " << p.x() << "," << p.y();
     }
-    const QColor blue = colourOf(Colour::Blue);
-    const QColor yellow = colourOf(Colour::Yellow);
+    const QColor blue = toQColor(Colour::Blue);
+    const QColor yellow = toQColor(Colour::Yellow);
     const EdgeCase cases[] = {
         {"pct13's top line", {lineX, line.top()}, Qt::black},
         {"inside pct13's top line", {lineX, line.top() + 1}, blue},
@@ -392,7 +369,8 @@ TEST_P(HiDpi, BoardEdgesLandOnWholeDevicePixels)
         {"board edge, outer bottom", {300, 301}, role(QPalette::Light)},
     };
     for (const EdgeCase& c : cases) {
-        EXPECT_EQ(logicalPixel(image, c.at), c.colour) << c.what;
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(logicalPixel(image, c.at), c.colour);
     }
 }
 
@@ -407,19 +385,21 @@ TEST_P(HiDpi, PaletteAndScoreFrameAreCrispAndTextIsDrawnForTheSurface)
     const int r = ratioOf(image);
 
     // The red box's sunken edge and the frame round the chosen blue box.
-    EXPECT_EQ(mixedBlocks(image, QRect(166, 14, 53, 37)), 0) << "red palette box";
-    EXPECT_EQ(logicalPixel(image, {168, 16}), role(QPalette::Dark));
-    EXPECT_EQ(logicalPixel(image, {169, 17}), role(QPalette::Shadow));
-    EXPECT_EQ(logicalPixel(image, {170, 18}), colourOf(Colour::Red));
-    EXPECT_EQ(logicalPixel(image, {215, 47}), role(QPalette::Button));
-    EXPECT_EQ(logicalPixel(image, {216, 48}), role(QPalette::Light));
-    EXPECT_EQ(logicalPixel(image, {167, 30}), role(QPalette::Window));
-    EXPECT_EQ(mixedBlocks(image, QRect(230, 6, 69, 53)), 0) << "blue box with its frame";
-    EXPECT_EQ(logicalPixel(image, {232, 30}), QColor(Qt::black));
-    EXPECT_EQ(logicalPixel(image, {233, 30}), role(QPalette::Window));
+    const QRect red = toQRect(layout::paletteBoxRect(0));
+    EXPECT_EQ(mixedBlocks(image, red.adjusted(-2, -2, 2, 2)), 0) << "red palette box";
+    EXPECT_EQ(logicalPixel(image, red.topLeft()), role(QPalette::Dark));
+    EXPECT_EQ(logicalPixel(image, red.topLeft() + QPoint(1, 1)), role(QPalette::Shadow));
+    EXPECT_EQ(logicalPixel(image, red.topLeft() + QPoint(2, 2)), toQColor(Colour::Red));
+    EXPECT_EQ(logicalPixel(image, red.bottomRight() - QPoint(1, 1)), role(QPalette::Button));
+    EXPECT_EQ(logicalPixel(image, red.bottomRight()), role(QPalette::Light));
+    EXPECT_EQ(logicalPixel(image, {red.left() - 1, 30}), role(QPalette::Window));
+    const QRect blueFrame = toQRect(layout::highlightRect(1));
+    EXPECT_EQ(mixedBlocks(image, blueFrame.adjusted(-2, -2, 2, 2)), 0) << "blue box with its frame";
+    EXPECT_EQ(logicalPixel(image, {blueFrame.left(), 30}), QColor(Qt::black));
+    EXPECT_EQ(logicalPixel(image, {blueFrame.left() + 1, 30}), role(QPalette::Window));
 
     // The score frame's outline, all four sides.
-    const QRect frame(40, 8, 73, 33);
+    const QRect frame = toQRect(layout::kScoreFrame);
     for (const QRect side : {QRect(frame.left(), frame.top(), frame.width(), 1),
                              QRect(frame.left(), frame.bottom(), frame.width(), 1),
                              QRect(frame.left(), frame.top(), 1, frame.height()),
@@ -433,7 +413,7 @@ TEST_P(HiDpi, PaletteAndScoreFrameAreCrispAndTextIsDrawnForTheSurface)
 
     // "Score" and the score: inked, and at more than one ratio with detail finer than a logical
     // pixel, which no upscaled bitmap has.
-    const QRect caption(48, 16, 38, 20);
+    const QRect caption(toQPoint(layout::kScoreCaptionPos), QSize(38, 20));
     const QRect score = w->scoreLabelRect();
     for (const QRect& text : {caption, score}) {
         SCOPED_TRACE(text.x());
@@ -524,7 +504,8 @@ TEST_P(HiDpi, FacesAreDrawnForTheSurface)
         SCOPED_TRACE(c.what);
         seen = {};
         c.open();
-        ASSERT_FALSE(seen.image.isNull()) << "never seen open";
+        EXPECT_FALSE(seen.image.isNull()) << "never seen open";
+        if (seen.image.isNull()) continue;
         const int r = ratioOf(seen.image);
         const QImage expected = over(facePicture(c.face, r), seen.background);
         EXPECT_TRUE(deviceCrop(seen.image, QRect(c.at, QSize(32, 32))) == expected)

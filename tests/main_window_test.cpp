@@ -3,38 +3,34 @@
 // Every check is made in logical pixels; run with QT_SCALE_FACTOR=2 as well, each logical pixel
 // must be a uniform 2 x 2 block.
 
+#include "board_points.h"
 #include "board_widget.h"
-#include "qt_app.h"
 #include "help_window.h"
+#include "layout.h"
 #include "main_window.h"
 #include "pictures.h"
+#include "qt_app.h"
+#include "test_support.h"
+#include "to_qt.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPaintEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <vector>
 
-void PrintTo(const QColor& c, std::ostream* os)
-{
-    if (!c.isValid()) {
-        *os << "(not one colour)";
-        return;
-    }
-    *os << "rgb(" << c.red() << ", " << c.green() << ", " << c.blue() << ")";
-}
-
 namespace pigmora::ui {
 namespace {
+
+using testing_support::logicalPixel;
+using testing_support::PaintRecorder;
 
 const auto* const kApp =
     testing::AddGlobalTestEnvironment(new QtAppEnvironment<QApplication>);
@@ -85,26 +81,7 @@ private:
 };
 
 // Client-area coordinates of the inner area of the board.
-constexpr QPoint kBoardInner{16 + 2, 64 + 2};
-
-QColor colourOf(Colour c)
-{
-    const Rgb v = rgb(c);
-    return {v.red, v.green, v.blue};
-}
-
-// The colour of one logical pixel; invalid unless all device pixels under it agree.
-QColor logicalPixel(const QImage& image, QPoint p)
-{
-    const int ratio = qRound(image.devicePixelRatio());
-    const QColor first = image.pixelColor(p * ratio);
-    for (int dy = 0; dy < ratio; ++dy) {
-        for (int dx = 0; dx < ratio; ++dx) {
-            if (image.pixelColor(p.x() * ratio + dx, p.y() * ratio + dy) != first) return {};
-        }
-    }
-    return first;
-}
+constexpr QPoint kBoardInner = toQPoint(layout::kBoardInner);
 
 // The pointer Qt shows over a point of the client area: the nearest widget with its own.
 QCursor pointerAt(MainWindow& w, QPoint client)
@@ -137,11 +114,7 @@ protected:
     void clickPalette(Colour c) { click(paletteCentre(c)); }
     void moveTo(QPoint client) { QTest::mouseMove(w->windowHandle(), toWindow(client)); }
 
-    static QPoint paletteCentre(Colour c)
-    {
-        const int slot = c == Colour::Red ? 0 : c == Colour::Blue ? 1 : c == Colour::Yellow ? 2 : 3;
-        return {168 + 72 * slot + 24, 32};
-    }
+    static QPoint paletteCentre(Colour c) { return toQPoint(drive::paletteCentre(c)); }
 
     void startBoard(int n) { w->boardAction(n)->trigger(); }
 
@@ -207,16 +180,17 @@ TEST_F(MainWindowTest, ClientAreaIsExactAndStaysPutWhenResized)
     EXPECT_EQ(w->windowTitle(), "Pigmora");
     EXPECT_EQ(w->windowIcon().pixmap(QSize(32, 32), 1.0).toImage().convertToFormat(QImage::Format_RGB32),
               iconImage(32).convertToFormat(QImage::Format_RGB32));
-    EXPECT_EQ(w->centralWidget()->size(), QSize(644, 371));
+    EXPECT_EQ(w->centralWidget()->size(), toQSize(layout::kClientSize));
     EXPECT_EQ(w->centralWidget()->pos(), QPoint(0, w->menuBar()->height()));
-    EXPECT_EQ(w->centralWidget()->mapToGlobal(QPoint(0, 0)), QPoint(50, 47));
+    EXPECT_EQ(w->centralWidget()->mapToGlobal(QPoint(0, 0)), toQPoint(layout::kClientOrigin));
 
     startBoard(1);
     const QRect before = w->boardWidget()->geometry();
     w->resize(900, 600);
     QTest::qWait(0);
     EXPECT_EQ(w->boardWidget()->geometry(), before);
-    EXPECT_EQ(before, QRect(16, 64, 562, 302));
+    // The inner area of 558 x 298 pixels inside a two-pixel edge.
+    EXPECT_EQ(before, QRect(toQPoint(layout::kBoardPos), QSize(562, 302)));
     EXPECT_EQ(boardAt({-2, 100}), role(QPalette::Dark));
 }
 
@@ -322,11 +296,12 @@ TEST_F(MainWindowTest, BoardShowsPiecesInStackOrderWithTheirBorders)
     };
     const QImage client = shot();
     for (const PixelCase& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(c.inner.x()) + "," +
+                     std::to_string(c.inner.y()));
         const QColor expected = c.black        ? QColor(Qt::black)
-                                : c.colour     ? colourOf(*c.colour)
+                                : c.colour     ? toQColor(*c.colour)
                                                : role(*c.edge);
-        EXPECT_EQ(logicalPixel(client, kBoardInner + c.inner), expected)
-            << c.what << " at " << c.inner.x() << "," << c.inner.y();
+        EXPECT_EQ(logicalPixel(client, kBoardInner + c.inner), expected);
     }
 }
 
@@ -337,11 +312,13 @@ TEST_F(MainWindowTest, EveryPieceShowsItsColourAtItsCentre)
     colourSpaceAt({113, 170}, Piece::pct22);
     const QImage client = shot();
     for (const PieceInfo& p : kPieces) {
+        SCOPED_TRACE(std::string(p.name));
         const QPoint centre = BoardWidget::pieceRect(p.piece).center() - QPoint(2, 2);
         const std::optional<Piece> top = pieceAtPixel(centre.x(), centre.y());
-        ASSERT_TRUE(top.has_value());
-        EXPECT_EQ(logicalPixel(client, kBoardInner + centre), colourOf(state().colourOf(*top)))
-            << p.name << " (" << nameOf(*top) << " on top)";
+        EXPECT_TRUE(top.has_value());
+        if (!top) continue;
+        EXPECT_EQ(logicalPixel(client, kBoardInner + centre), toQColor(state().colourOf(*top)))
+            << nameOf(*top) << " on top";
     }
 }
 
@@ -351,44 +328,50 @@ TEST_F(MainWindowTest, GameStripShowsPaletteScoreAndTheCurrentFrameOnly)
     const QImage fresh = shot();
     using C = Colour;
     for (C c : kPlayingColours) {
-        EXPECT_EQ(logicalPixel(fresh, paletteCentre(c)), colourOf(c)) << colourName(c);
+        EXPECT_EQ(logicalPixel(fresh, paletteCentre(c)), toQColor(c)) << colourName(c);
     }
-    EXPECT_EQ(logicalPixel(fresh, {168, 16}), role(QPalette::Dark));
-    EXPECT_EQ(logicalPixel(fresh, {169, 17}), role(QPalette::Shadow));
-    EXPECT_EQ(logicalPixel(fresh, {170, 18}), colourOf(C::Red));
-    EXPECT_EQ(logicalPixel(fresh, {215, 47}), role(QPalette::Button));
-    EXPECT_EQ(logicalPixel(fresh, {216, 48}), role(QPalette::Light));
+    // The red box's sunken edge, two pixels on each side.
+    const QRect red = toQRect(layout::paletteBoxRect(0));
+    EXPECT_EQ(logicalPixel(fresh, red.topLeft()), role(QPalette::Dark));
+    EXPECT_EQ(logicalPixel(fresh, red.topLeft() + QPoint(1, 1)), role(QPalette::Shadow));
+    EXPECT_EQ(logicalPixel(fresh, red.topLeft() + QPoint(2, 2)), toQColor(C::Red));
+    EXPECT_EQ(logicalPixel(fresh, red.bottomRight() - QPoint(1, 1)), role(QPalette::Button));
+    EXPECT_EQ(logicalPixel(fresh, red.bottomRight()), role(QPalette::Light));
     // The score frame, inside its bounds.
-    for (QPoint p : {QPoint(40, 8), QPoint(112, 20), QPoint(60, 40), QPoint(40, 40)}) {
+    const QRect score = toQRect(layout::kScoreFrame);
+    for (QPoint p : {score.topLeft(), QPoint(score.right(), 20), QPoint(60, score.bottom()),
+                     score.bottomLeft()}) {
         EXPECT_EQ(logicalPixel(fresh, p), QColor(Qt::black)) << p.x() << "," << p.y();
     }
-    EXPECT_EQ(logicalPixel(fresh, {41, 20}), role(QPalette::Window));
-    EXPECT_EQ(logicalPixel(fresh, {39, 20}), role(QPalette::Window));
+    EXPECT_EQ(logicalPixel(fresh, {score.left() + 1, 20}), role(QPalette::Window));
+    EXPECT_EQ(logicalPixel(fresh, {score.left() - 1, 20}), role(QPalette::Window));
 
     // Points on the four sides of each highlight frame, and just outside it.
-    const int frameLeft[] = {160, 232, 304, 376};  // red, blue, yellow, green
-    auto frameShown = [&](const QImage& img, int slot) {
-        const int x = frameLeft[slot];
+    auto frameShown = [&](const QImage& img, std::size_t slot) {
+        const QRect f = toQRect(layout::highlightRect(slot));
+        const int y = f.center().y();
+        const int x = f.left() + 30;
         int ink = 0;
-        for (QPoint p : {QPoint(x, 30), QPoint(x + 64, 30), QPoint(x + 30, 8), QPoint(x + 30, 56)}) {
+        for (QPoint p : {QPoint(f.left(), y), QPoint(f.right(), y), QPoint(x, f.top()),
+                         QPoint(x, f.bottom())}) {
             ink += logicalPixel(img, p) == QColor(Qt::black) ? 1 : 0;
         }
-        EXPECT_EQ(logicalPixel(img, {x - 1, 30}), role(QPalette::Window));
-        EXPECT_EQ(logicalPixel(img, {x + 30, 57}), role(QPalette::Window));
+        EXPECT_EQ(logicalPixel(img, {f.left() - 1, y}), role(QPalette::Window));
+        EXPECT_EQ(logicalPixel(img, {x, f.bottom() + 1}), role(QPalette::Window));
         EXPECT_TRUE(ink == 0 || ink == 4) << "frame " << slot << " partly drawn";
         return ink == 4;
     };
-    for (int slot = 0; slot < 4; ++slot) {
+    for (std::size_t slot = 0; slot < kPlayingColours.size(); ++slot) {
         EXPECT_FALSE(frameShown(fresh, slot)) << "no colour chosen yet";
     }
     for (C chosen : {C::Yellow, C::Red, C::Green, C::Green, C::Blue}) {
         clickPalette(chosen);
         EXPECT_EQ(state().currentColour, chosen);
         const QImage img = shot();
-        const C order[] = {C::Red, C::Blue, C::Yellow, C::Green};
-        for (int slot = 0; slot < 4; ++slot) {
-            EXPECT_EQ(frameShown(img, slot), order[slot] == chosen)
-                << "frame " << colourName(order[slot]) << " after choosing " << colourName(chosen);
+        for (std::size_t slot = 0; slot < kPlayingColours.size(); ++slot) {
+            EXPECT_EQ(frameShown(img, slot), kPlayingColours[slot] == chosen)
+                << "frame " << colourName(kPlayingColours[slot]) << " after choosing "
+                << colourName(chosen);
         }
     }
     EXPECT_EQ(w->beeps, 0);
@@ -398,23 +381,28 @@ TEST_F(MainWindowTest, ScoreLabelsFitTheFrame)
 {
     startBoard(1);
     const QRect zero = w->scoreLabelRect();
-    EXPECT_EQ(zero.topLeft(), QPoint(88, 16));
+    EXPECT_EQ(zero.topLeft(), toQPoint(layout::kScorePos));
     w->ShowScore("55");
     const QRect full = w->scoreLabelRect();
-    EXPECT_EQ(full.topLeft(), QPoint(88, 16));
+    EXPECT_EQ(full.topLeft(), toQPoint(layout::kScorePos));
     EXPECT_GT(full.width(), zero.width());
-    EXPECT_LE(full.right(), 110);
-    EXPECT_LE(full.bottom(), 38);
+    // Clear of the frame's line by a pixel.
+    const QRect inside = toQRect(layout::kScoreFrame).adjusted(1, 1, -1, -1);
+    EXPECT_LE(full.right(), inside.right() - 1);
+    EXPECT_LE(full.bottom(), inside.bottom() - 1);
 
-    // Ink only where the two labels stand: "Score" from 48, the score from 88.
+    // Ink only where the two labels stand: "Score", then the score.
+    const QPoint caption = toQPoint(layout::kScoreCaptionPos);
+    const QPoint value = toQPoint(layout::kScorePos);
     const QImage img = shot();
     int scoreInk = 0;
     int captionInk = 0;
-    for (int y = 9; y <= 39; ++y) {
-        for (int x = 41; x <= 111; ++x) {
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
             const QColor c = img.pixelColor(QPoint(x, y) * qRound(img.devicePixelRatio()));
             if (c == role(QPalette::Window)) continue;
-            const bool inCaption = x >= 48 && x < 88 && y >= 16 && y <= full.bottom() + 1;
+            const bool inCaption =
+                x >= caption.x() && x < value.x() && y >= caption.y() && y <= full.bottom() + 1;
             const bool inScore = full.adjusted(0, 0, 1, 1).contains(x, y);
             EXPECT_TRUE(inCaption || inScore) << "ink at " << x << "," << y;
             (inScore ? scoreInk : captionInk) += 1;
@@ -450,38 +438,26 @@ TEST_F(MainWindowTest, BoardClicksReachTheTopmostPiece)
         {"board edge, bottom", {200, 299}, std::nullopt},
     };
     for (const HitCase& c : cases) {
+        SCOPED_TRACE(c.what);
         startBoard(1);
         w->beeps = 0;
         const Piece target = c.hit.value_or(Piece::pct1);
         const bool playable = c.hit && !isFixed(*c.hit);
         const std::optional<Colour> colour = playable ? allowedColour(target) : Colour::Red;
-        ASSERT_TRUE(colour.has_value()) << c.what;
-        clickPalette(*colour);
+        EXPECT_TRUE(colour.has_value()) << "a colour the space takes on a fresh board";
+        clickPalette(colour.value_or(Colour::Red));
         clickBoard(c.inner);
         if (playable) {
-            EXPECT_EQ(colouredSpaces(), std::vector{spaceOf(target)}) << c.what;
-            EXPECT_EQ(state().scoreText, "1") << c.what;
-            EXPECT_EQ(w->beeps, 0) << c.what;
+            EXPECT_EQ(colouredSpaces(), std::vector{spaceOf(target)});
+            EXPECT_EQ(state().scoreText, "1");
+            EXPECT_EQ(w->beeps, 0);
         } else {
-            EXPECT_TRUE(colouredSpaces().empty()) << c.what;
-            EXPECT_EQ(state().scoreText, "0") << c.what;
-            EXPECT_EQ(w->beeps, c.hit ? 1 : 0) << c.what << ": a fixed piece beeps, a gap does not";
+            EXPECT_TRUE(colouredSpaces().empty());
+            EXPECT_EQ(state().scoreText, "0");
+            EXPECT_EQ(w->beeps, c.hit ? 1 : 0) << "a fixed piece beeps, a gap does not";
         }
     }
 }
-
-// Collects what a widget is asked to paint.
-class PaintRecorder : public QObject {
-public:
-    QRegion painted;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(event)->region();
-        return false;
-    }
-};
 
 TEST_F(MainWindowTest, ColouringRepaintsJustTheSpaceAndRefusalsBeep)
 {
@@ -504,7 +480,7 @@ TEST_F(MainWindowTest, ColouringRepaintsJustTheSpaceAndRefusalsBeep)
     }
     EXPECT_FALSE(recorder.painted.isEmpty());
     EXPECT_TRUE((recorder.painted - space).isEmpty()) << "painted beyond the space";
-    EXPECT_EQ(boardAt({70, 264}), colourOf(*c)) << "pct40a, a piece of the same space";
+    EXPECT_EQ(boardAt({70, 264}), toQColor(*c)) << "pct40a, a piece of the same space";
     EXPECT_EQ(state().scoreText, "1");
     EXPECT_EQ(w->beeps, 1);
 
@@ -530,9 +506,10 @@ TEST_F(MainWindowTest, BoardCommandFromEitherViewStartsAFreshGame)
     EXPECT_TRUE(colouredSpaces().empty());
     EXPECT_EQ(state().scoreText, "0");
     EXPECT_EQ(state().currentColour, Colour::White);
-    EXPECT_EQ(boardAt({116, 100}), colourOf(Colour::White));
-    EXPECT_EQ(at({376, 30}), role(QPalette::Window)) << "the green frame is hidden";
-    EXPECT_EQ(boardAt({8, 60}), colourOf(regionColour(5, Space::A)));
+    EXPECT_EQ(boardAt({116, 100}), toQColor(Colour::White));
+    EXPECT_EQ(at({layout::highlightRect(3).left, 30}), role(QPalette::Window))
+        << "the green frame is hidden";
+    EXPECT_EQ(boardAt({8, 60}), toQColor(regionColour(5, Space::A)));
 
     startBoard(5);  // the board in play again keeps its check mark
     EXPECT_EQ(checkedBoards(), std::vector{5});
@@ -624,8 +601,9 @@ TEST_F(MainWindowTest, PointerDependsOnThePlace)
 {
     moveTo({300, 200});
     EXPECT_EQ(pointerAt(*w, {300, 200}).shape(), Qt::ArrowCursor) << "title picture";
-    moveTo({192, 32});
-    EXPECT_EQ(pointerAt(*w, {192, 32}).shape(), Qt::ArrowCursor) << "title over a palette box";
+    moveTo(paletteCentre(Colour::Red));
+    EXPECT_EQ(pointerAt(*w, paletteCentre(Colour::Red)).shape(), Qt::ArrowCursor)
+        << "title over a palette box";
 
     startBoard(1);
     colourSpaceAt({116, 100}, Piece::pct13);
@@ -635,8 +613,9 @@ TEST_F(MainWindowTest, PointerDependsOnThePlace)
     ASSERT_NE(paletteHot, boardHot);
     const QPoint b = kBoardInner;
     const PointerCase cases[] = {
-        {"red palette box", {192, 32}, PointerCase::PaletteBrush},
-        {"green palette box edge", {384, 16}, PointerCase::PaletteBrush},
+        {"red palette box", paletteCentre(Colour::Red), PointerCase::PaletteBrush},
+        {"green palette box edge", toQPoint(layout::paletteBoxRect(3).topLeft()),
+         PointerCase::PaletteBrush},
         {"board bottom row", b + QPoint(300, 297), PointerCase::BoardBrush},
         {"white piece", b + QPoint(200, 100), PointerCase::Arrow},
         {"board edge", b + QPoint(-2, 100), PointerCase::BoardBrush},
@@ -644,19 +623,19 @@ TEST_F(MainWindowTest, PointerDependsOnThePlace)
         {"bottom row dot", b + QPoint(82, 297), PointerCase::BoardBrush},
         {"fixed piece", b + QPoint(8, 60), PointerCase::Arrow},
         {"score frame", {60, 20}, PointerCase::Arrow},
-        {"highlight frame place", {160, 30}, PointerCase::Arrow},
+        {"highlight frame place", {layout::highlightRect(0).left, 30}, PointerCase::Arrow},
         {"background", {620, 30}, PointerCase::Arrow},
         {"below the board", {300, 368}, PointerCase::Arrow},
     };
     for (const PointerCase& c : cases) {
+        SCOPED_TRACE(c.what);
         moveTo(c.client);
         const QCursor shown = pointerAt(*w, c.client);
         if (c.kind == PointerCase::Arrow) {
-            EXPECT_EQ(shown.shape(), Qt::ArrowCursor) << c.what;
+            EXPECT_EQ(shown.shape(), Qt::ArrowCursor);
         } else {
-            EXPECT_EQ(shown.shape(), Qt::BitmapCursor) << c.what;
-            EXPECT_EQ(shown.hotSpot(), c.kind == PointerCase::PaletteBrush ? paletteHot : boardHot)
-                << c.what;
+            EXPECT_EQ(shown.shape(), Qt::BitmapCursor);
+            EXPECT_EQ(shown.hotSpot(), c.kind == PointerCase::PaletteBrush ? paletteHot : boardHot);
         }
     }
 }
@@ -715,39 +694,40 @@ TEST_F(MainWindowTest, DialogOutcomesLeadBackToTitleOrEndOrNothing)
         {"win, quit", true, DialogOutcome::Quit},
     };
     for (const DialogCase& c : cases) {
+        SCOPED_TRACE(c.what);
         w = std::make_unique<ProbeWindow>();
         w->show();
         startBoard(2);
         colourSpaceAt({116, 100}, Piece::pct13);
         w->helpAction()->trigger();  // another window in front
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w->helpWindow()));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w->helpWindow()));
         w->answer = c.answer;
         if (c.win) {
             w->ShowWinDialog();
         } else {
             w->ShowLoseDialog("1", "Better luck next time");
-            EXPECT_EQ(w->dialogScore, "1") << c.what;
-            EXPECT_EQ(w->dialogComment, "Better luck next time") << c.what;
+            EXPECT_EQ(w->dialogScore, "1");
+            EXPECT_EQ(w->dialogComment, "Better luck next time");
         }
-        EXPECT_EQ(w->dialogs, 1) << c.what;
-        EXPECT_EQ(checkedBoards(), std::vector{2}) << c.what;
+        EXPECT_EQ(w->dialogs, 1);
+        EXPECT_EQ(checkedBoards(), std::vector{2});
         switch (c.answer) {
         case DialogOutcome::PlayAgain:
-            EXPECT_TRUE(titleView()) << c.what;
-            EXPECT_EQ(state().scoreText, "0") << c.what;
-            EXPECT_TRUE(colouredSpaces().empty()) << c.what;
-            EXPECT_TRUE(w->isVisible()) << c.what;
-            EXPECT_TRUE(QTest::qWaitForWindowActive(w.get())) << c.what << ": brought to the front";
+            EXPECT_TRUE(titleView());
+            EXPECT_EQ(state().scoreText, "0");
+            EXPECT_TRUE(colouredSpaces().empty());
+            EXPECT_TRUE(w->isVisible());
+            EXPECT_TRUE(QTest::qWaitForWindowActive(w.get())) << "brought to the front";
             break;
         case DialogOutcome::Dismissed:
-            EXPECT_TRUE(boardView()) << c.what;
-            EXPECT_EQ(state().scoreText, "1") << c.what;
-            EXPECT_TRUE(w->isVisible()) << c.what;
+            EXPECT_TRUE(boardView());
+            EXPECT_EQ(state().scoreText, "1");
+            EXPECT_TRUE(w->isVisible());
             break;
         case DialogOutcome::Quit:
-            EXPECT_TRUE(w->isEnding()) << c.what;
-            EXPECT_FALSE(w->isVisible()) << c.what;
-            EXPECT_FALSE(w->helpWindow()->isVisible()) << c.what;
+            EXPECT_TRUE(w->isEnding());
+            EXPECT_FALSE(w->isVisible());
+            EXPECT_FALSE(w->helpWindow()->isVisible());
             break;
         }
     }

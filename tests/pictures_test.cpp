@@ -1,18 +1,12 @@
 #include "pictures.h"
 #include "qt_app.h"
+#include "test_support.h"
 
 #include <QGuiApplication>
 
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <ostream>
-
-// Readable failures for colour comparisons.
-void PrintTo(const QColor& c, std::ostream* os)
-{
-    *os << "rgba(" << c.red() << ", " << c.green() << ", " << c.blue() << ", " << c.alpha() << ")";
-}
 
 namespace pigmora::ui {
 namespace {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -95,7 +96,8 @@ TEST_F(Rules, OrderOfEffects)
         const Log log = click(c.piece, c.chosen);
         EXPECT_EQ(log, c.expected);
         EXPECT_EQ(game.state().flags, ColourFlags{});
-        if (log.front() == "beep" || log.back() == "beep") {
+        // A click that beeps changes nothing (an accepted one beeps only with the 55th point).
+        if (std::find(log.begin(), log.end(), "beep") != log.end()) {
             EXPECT_EQ(game.state().pieceColour, before.pieceColour);
             EXPECT_EQ(game.state().scoreText, before.scoreText);
         }
@@ -199,7 +201,10 @@ TEST(LossComment, RangeEdges)
         {41, "Not bad"},                                {50, "Not bad"},
         {51, "Very Good!"},                             {54, "Very Good!"},
     };
-    for (const auto& [score, comment] : cases) EXPECT_EQ(lossComment(score), comment) << score;
+    for (const auto& [score, comment] : cases) {
+        SCOPED_TRACE(score);
+        EXPECT_EQ(lossComment(score), comment);
+    }
 }
 
 TEST_F(Rules, BoardCommandRunsItsStepsInOrder)
@@ -226,6 +231,30 @@ TEST_F(Rules, BoardCommandStartsAFreshGameOnTheChosenBoard)
     rec.log.clear();
     game.ClickPiece(P::pct1);  // no colour chosen after a restart
     EXPECT_EQ(rec.take(), Log{"beep"});
+}
+
+TEST_F(Rules, PaintingABoardGivesEveryFixedPieceItsRegionsColourWhateverWasThere)
+{
+    // Board 2 over board 1: A, C, D, E, F and G change; B stays Red and H stays Blue.
+    game.StartBoard(1);
+    game.StartBoard(2);
+    const Colour board2[] = {C::Red, C::Red, C::Blue, C::Red, C::Blue, C::Blue, C::Red, C::Blue};
+    for (Piece p : kFixedPieces) {
+        SCOPED_TRACE(nameOf(p));
+        const auto region = static_cast<std::size_t>(regionLetter(spaceOf(p)) - 'A');
+        EXPECT_EQ(game.state().colourOf(p), board2[region]);
+    }
+    // No fixed piece keeps a colour of the board before, whichever it was.
+    for (int before = 1; before <= kBoardCount; ++before) {
+        for (int board = 1; board <= kBoardCount; ++board) {
+            SCOPED_TRACE("board " + std::to_string(board) + " after " + std::to_string(before));
+            game.StartBoard(before);
+            game.StartBoard(board);
+            for (Piece p : kFixedPieces) {
+                EXPECT_EQ(game.state().colourOf(p), regionColour(board, spaceOf(p))) << nameOf(p);
+            }
+        }
+    }
 }
 
 TEST_F(Rules, AcceptingALossInsideTheDialogLeavesTheResetStanding)

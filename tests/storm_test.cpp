@@ -155,13 +155,13 @@ std::string brokenPixels(const RecordingWindow& w, const QImage& title)
     }
     for (const PieceInfo& p : kPieces) {
         if (shot.pixelColor(toQPoint(piecePoint(p.piece))) !=
-            colourOf(w.state().colourOf(p.piece))) {
+            toQColor(w.state().colourOf(p.piece))) {
             out << nameOf(p.piece) << " shows another colour; ";
         }
     }
     const QColor text = w.centralWidget()->palette().color(QPalette::WindowText);
     for (Colour c : kPlayingColours) {
-        const ClientRect f = highlightFrame(c);
+        const layout::Rect f = highlightFrame(c);
         const bool drawn = shot.pixelColor(f.left + f.width / 2, f.top) == text &&
                            shot.pixelColor(f.left, f.top + f.height - 1) == text;
         if (drawn != (c == w.state().currentColour))
@@ -229,9 +229,9 @@ TEST(Storm, RandomPlayKeepsTheRulesAndTheWindowInStep)
     };
 
     // The operation a click at a client point reaches, applied to the shadow.
-    const auto reach = [&](ClientPoint p) {
+    const auto reach = [&](layout::Point p) {
         if (expectTitle) return;  // the title picture covers the strip and takes no clicks
-        for (Colour c : kPaletteOrder) {
+        for (Colour c : kPlayingColours) {
             if (paletteBox(c).contains(p)) {
                 shadow.game.ClickPalette(c);
                 return;
@@ -240,7 +240,7 @@ TEST(Storm, RandomPlayKeepsTheRulesAndTheWindowInStep)
         if (const auto piece = pieceAtClient(p)) shadow.game.ClickPiece(*piece);
     };
     std::size_t answered = 0;  // the window's events whose answers the shadow has
-    const auto click = [&](ClientPoint p) {
+    const auto click = [&](layout::Point p) {
         w.clickAt(toQPoint(p));
         // The dialogs' answers, in order, for the shadow's dialogs to give.
         for (; answered < w.events.size(); ++answered) {
@@ -254,7 +254,7 @@ TEST(Storm, RandomPlayKeepsTheRulesAndTheWindowInStep)
         reach(p);
     };
     const auto clickPalette = [&](Colour c) {
-        const ClientRect box = paletteBox(c);
+        const layout::Rect box = paletteBox(c);
         click({box.left + pick(box.width), box.top + pick(box.height)});
     };
 
@@ -287,7 +287,7 @@ TEST(Storm, RandomPlayKeepsTheRulesAndTheWindowInStep)
             }
         } else if (roll < 985) {
             action = "click anywhere";
-            click({pick(644), pick(371)});
+            click({pick(layout::kClientSize.width), pick(layout::kClientSize.height)});
         } else if (roll < 991) {
             const int n = 1 + pick(kBoardCount);
             action = "board " + std::to_string(n);

@@ -10,7 +10,8 @@
 #include "help_window.h"
 #include "main_window.h"
 #include "solver.h"
-#include "while_modal.h"
+#include "test_support.h"
+#include "to_qt.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -31,14 +32,12 @@
 namespace pigmora::drive {
 
 using testing_support::ModalAnswer;
+namespace answers = testing_support::answers;
 
 using ui::DialogOutcome;
 using ui::MainWindow;
-
-inline QPoint toQPoint(ClientPoint p)
-{
-    return {p.x, p.y};
-}
+using ui::toQColor;
+using ui::toQPoint;
 
 inline const char* outcomeName(DialogOutcome outcome)
 {
@@ -87,14 +86,8 @@ inline QImage onScreen(const MainWindow& w)
     return whole.toImage().copy(client).convertToFormat(QImage::Format_RGB32);
 }
 
-inline QColor colourOf(Colour c)
-{
-    const Rgb v = rgb(c);
-    return {v.red, v.green, v.blue};
-}
-
-// The score label's place, inside the score frame and right of "Score".
-inline constexpr QRect kScoreArea{88, 16, 24, 20};
+// The score label's place, inside the score frame and right of "Score": room for two digits.
+inline constexpr QRect kScoreArea{toQPoint(layout::kScorePos), QSize(24, 20)};
 
 // The ink of a text in an image: the smallest rectangle holding every pixel unlike the corner.
 inline QImage ink(const QImage& image)
@@ -122,48 +115,6 @@ inline QImage drawnText(const MainWindow& w, QSize size, const QString& text)
     painter.end();
     return image;
 }
-
-// Ways a player leaves an end-of-game dialog.
-namespace answers {
-
-inline QPushButton* button(QDialog& d, const char* name)
-{
-    return d.findChild<QPushButton*>(QLatin1String(name));
-}
-// A key as the keyboard gives it: to the focus widget, or to the dialog once nothing has focus.
-inline void press(QDialog& d, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QWidget* focus = QApplication::focusWidget();
-    QTest::keyClick(focus != nullptr ? focus : &d, key, modifiers);
-}
-inline void clickYes(QDialog& d)
-{
-    QTest::mouseClick(button(d, "cmdYes"), Qt::LeftButton);
-}
-inline void clickNo(QDialog& d)
-{
-    QTest::mouseClick(button(d, "cmdNo"), Qt::LeftButton);
-}
-// Mnemonic clicks land about 100 ms later, inside the dialog's own loop.
-inline void altY(QDialog& d)
-{
-    press(d, Qt::Key_Y, Qt::AltModifier);
-}
-inline void altN(QDialog& d)
-{
-    press(d, Qt::Key_N, Qt::AltModifier);
-}
-inline void space(QDialog& d)
-{
-    press(d, Qt::Key_Space);
-}
-// A close by the window system, as a window manager's close command does it.
-inline void closeByWindowSystem(QDialog& d)
-{
-    d.windowHandle()->close();
-}
-
-}  // namespace answers
 
 // What an end-of-game dialog showed once it was open, and what stood behind it.
 struct DialogSeen {

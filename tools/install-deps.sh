@@ -8,6 +8,8 @@ packages=(
   fonts-liberation
   libgtest-dev libgmock-dev libbenchmark-dev libcadical-dev
   xvfb xauth xdotool imagemagick x11-utils at-spi2-core dbus
+  python3-gi
+  gir1.2-atspi-2.0
   desktop-file-utils appstream dpkg-dev lintian file binutils
   libx11-dev libxdamage-dev libxfixes-dev time
 )

@@ -1,6 +1,8 @@
 #include "board_accessible.h"
 
 #include "board_widget.h"
+#include "game_strip.h"
+#include "space_names.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -8,10 +10,13 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string_view>
+#include <vector>
 
 namespace pigmora::ui {
 
@@ -19,20 +24,49 @@ namespace {
 
 QString colourText(Colour c) { return QString::fromLatin1(colourName(c)); }
 
-// The spaces next to this one, by the names their own interfaces carry. A fixed region has no
-// list of its own; its neighbours are the playable spaces that list it.
-QStringList neighbourNames(Space space)
+QString fromView(std::string_view text)
 {
-    QStringList names;
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The spaces next to this one. A fixed region has no list of its own; its neighbours are the
+// playable spaces that list it.
+std::vector<Space> neighbours(Space space)
+{
+    std::vector<Space> out;
     if (isPlayable(space)) {
-        for (Piece p : neighboursOf(space)) names << accessibleSpaceName(spaceOf(p));
+        for (Piece p : neighboursOf(space)) out.push_back(spaceOf(p));
     } else {
         for (int i = 0; i < kPlayableSpaceCount; ++i) {
             const Space other = spaceAtIndex(i);
-            if (areNeighbours(space, other)) names << accessibleSpaceName(other);
+            if (areNeighbours(space, other)) out.push_back(other);
         }
     }
-    return names;
+    return out;
+}
+
+// In reading order, as a listener looks for them on the board; each with its colour, where it
+// has one.
+QString spaceList(const GameState& state, std::vector<Space> spaces)
+{
+    std::sort(spaces.begin(), spaces.end(), [](Space a, Space b) {
+        return readingCorner(a).before(readingCorner(b));
+    });
+    QStringList parts;
+    for (Space s : spaces) {
+        const Colour c = state.colourOf(s);
+        parts << (c == Colour::White ? accessibleSpaceName(s)
+                                     : QStringLiteral("%1 (%2)").arg(accessibleSpaceName(s),
+                                                                     colourText(c).toLower()));
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+const char* const kDiagonalsProperty = "pigmoraDiagonalPartnersTold";
+
+bool diagonalPartnersTold(const BoardWidget& board)
+{
+    return board.property(kDiagonalsProperty).toBool();
 }
 
 // One space of the board: a button (a press is a click on it), valued by its colour. It has no
@@ -65,12 +99,9 @@ public:
         switch (t) {
         case QAccessible::Name: return accessibleSpaceName(space_);
         case QAccessible::Value: return colourText(board_->state().colourOf(space_));
-        // The colour first: on some platforms only the name and the description reach the
-        // reader. Then what a player needs to choose a colour: the spaces next to it.
         case QAccessible::Description:
-            return QStringLiteral("%1. Next to %2.")
-                .arg(colourText(board_->state().colourOf(space_)),
-                     neighbourNames(space_).join(QStringLiteral(", ")));
+            return accessibleSpaceDescription(board_->state(), space_,
+                                              diagonalPartnersTold(*board_));
         default: return {};
         }
     }
@@ -173,9 +204,10 @@ private:
     mutable std::array<QAccessible::Id, kSpaceCount> ids_{};
 };
 
-// A text the window paints itself: named by its caption, valued by the text. The description
-// carries the text too, for platforms that pass on only names and descriptions.
-class LabelAccessible final : public QAccessibleWidget {
+// A text the window paints itself: named by its caption, valued by the text. A number within
+// the label's range is also a value through the value interface: that is what carries a change
+// over the platform's bus, and what a reader reads after the name.
+class LabelAccessible final : public QAccessibleWidget, public QAccessibleValueInterface {
 public:
     explicit LabelAccessible(AccessibleLabel* label)
         : QAccessibleWidget(label, QAccessible::StaticText)
@@ -184,34 +216,82 @@ public:
 
     QString text(QAccessible::Text t) const override
     {
-        const auto* label = static_cast<const AccessibleLabel*>(widget());
-        switch (t) {
-        case QAccessible::Value:
-        case QAccessible::Description: return label->text();
-        default: return QAccessibleWidget::text(t);
-        }
+        if (t == QAccessible::Value) return label()->text();
+        return QAccessibleWidget::text(t);
     }
+
+    void* interface_cast(QAccessible::InterfaceType t) override
+    {
+        if (t == QAccessible::ValueInterface) {
+            return label()->hasNumberRange() ? static_cast<QAccessibleValueInterface*>(this)
+                                             : nullptr;
+        }
+        return QAccessibleWidget::interface_cast(t);
+    }
+
+    QVariant currentValue() const override { return label()->text().toInt(); }
+    void setCurrentValue(const QVariant&) override {}  // read only
+    QVariant maximumValue() const override { return label()->highest(); }
+    QVariant minimumValue() const override { return label()->lowest(); }
+    QVariant minimumStepSize() const override { return 1; }
+
+private:
+    const AccessibleLabel* label() const { return static_cast<const AccessibleLabel*>(widget()); }
+};
+
+// A palette box: a button that a press clicks, checked while its colour is the chosen one. Not
+// Qt's checkable button: its toggle action would tick a box without choosing its colour.
+class PaletteAccessible final : public QAccessibleWidget {
+public:
+    explicit PaletteAccessible(PaletteBox* box) : QAccessibleWidget(box, QAccessible::Button) {}
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.checkable = true;
+        s.checked = static_cast<const PaletteBox*>(widget())->isChosen();
+        return s;
+    }
+
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& action) override
+    {
+        if (action == pressAction()) static_cast<PaletteBox*>(widget())->click();
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
 };
 
 QAccessibleInterface* makeInterface(const QString& className, QObject* object)
 {
-    if (className == QLatin1String(BoardWidget::staticMetaObject.className())) {
+    if (className == QLatin1String("pigmora::ui::BoardWidget")) {
         if (auto* board = qobject_cast<BoardWidget*>(object)) return new BoardAccessible(board);
     }
-    if (className == QLatin1String(AccessibleLabel::staticMetaObject.className())) {
+    if (className == QLatin1String("pigmora::ui::AccessibleLabel")) {
         if (auto* label = qobject_cast<AccessibleLabel*>(object)) return new LabelAccessible(label);
+    }
+    if (className == QLatin1String("pigmora::ui::PaletteBox")) {
+        if (auto* box = qobject_cast<PaletteBox*>(object)) return new PaletteAccessible(box);
+    }
+    // The help window is a window of its own, but it is read as what it is: a dialog that
+    // explains the game, its texts in order.
+    if (className == QLatin1String("pigmora::ui::HelpWindow")) {
+        if (auto* help = qobject_cast<QWidget*>(object)) {
+            return new QAccessibleWidget(help, QAccessible::Dialog);
+        }
     }
     return nullptr;
 }
 
-// A value change for clients that read values, a description change for those that only read
-// names and descriptions.
-void announce(QAccessibleInterface* iface, const QString& value)
+void announceDescription(QAccessibleInterface* iface)
 {
-    QAccessibleValueChangeEvent changed(iface, value);
-    QAccessible::updateAccessibility(&changed);
     QAccessibleEvent described(iface, QAccessible::DescriptionChanged);
     QAccessible::updateAccessibility(&described);
+}
+
+QAccessibleInterface* spaceInterface(BoardWidget& board, Space space)
+{
+    QAccessibleInterface* boardInterface = QAccessible::queryAccessibleInterface(&board);
+    return boardInterface != nullptr ? boardInterface->child(index(space)) : nullptr;
 }
 
 }  // namespace
@@ -225,21 +305,64 @@ void installAccessibility()
     (void)installed;
 }
 
-QString accessibleSpaceName(Space space)
+QString accessibleSpaceName(Space space) { return fromView(spaceName(space)); }
+
+QString accessibleSpaceDescription(const GameState& state, Space space, bool diagonals)
 {
-    if (isFixed(space)) return QStringLiteral("Region %1").arg(QLatin1Char(regionLetter(space)));
-    const std::string_view name = nameOf(firstPieceOf(space));
-    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+    // The colour first: it is what changes, and what a listener wants first. Then what a player
+    // needs to choose a colour: the spaces next to it and theirs.
+    QString text = QStringLiteral("%1. Next to %2.")
+                       .arg(colourText(state.colourOf(space)), spaceList(state, neighbours(space)));
+    if (diagonals) {
+        const std::span<const Space> partners = diagonalPartnersOf(space);
+        if (!partners.empty()) {
+            text += QStringLiteral(" Diagonal to %1.")
+                        .arg(spaceList(state, {partners.begin(), partners.end()}));
+        }
+    }
+    return text;
+}
+
+void setDiagonalPartnersTold(BoardWidget& board, bool told)
+{
+    board.setProperty(kDiagonalsProperty, told);
 }
 
 void notifySpaceChanged(BoardWidget& board, Space space)
 {
     if (!QAccessible::isActive()) return;
-    QAccessibleInterface* boardInterface = QAccessible::queryAccessibleInterface(&board);
-    if (boardInterface == nullptr) return;
-    if (QAccessibleInterface* child = boardInterface->child(index(space))) {
-        announce(child, colourText(board.state().colourOf(space)));
+    QAccessibleInterface* changed = spaceInterface(board, space);
+    if (changed == nullptr) return;
+    // A colour is no number for a value interface: the description carries it, first.
+    announceDescription(changed);
+    // Then the spaces that name it with its colour.
+    std::vector<Space> others = neighbours(space);
+    if (diagonalPartnersTold(board)) {
+        const std::span<const Space> partners = diagonalPartnersOf(space);
+        others.insert(others.end(), partners.begin(), partners.end());
     }
+    for (Space other : others) {
+        if (QAccessibleInterface* iface = spaceInterface(board, other)) announceDescription(iface);
+    }
+}
+
+void notifyAllSpacesChanged(BoardWidget& board)
+{
+    if (!QAccessible::isActive()) return;
+    for (int i = 0; i < kSpaceCount; ++i) {
+        if (QAccessibleInterface* iface = spaceInterface(board, spaceAtIndex(i))) {
+            announceDescription(iface);
+        }
+    }
+}
+
+void notifyChosenChanged(QWidget& paletteBox)
+{
+    if (!QAccessible::isActive()) return;
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(&paletteBox, changed);
+    QAccessible::updateAccessibility(&event);
 }
 
 AccessibleLabel::AccessibleLabel(const QString& caption, QWidget* parent) : QWidget(parent)
@@ -250,13 +373,21 @@ AccessibleLabel::AccessibleLabel(const QString& caption, QWidget* parent) : QWid
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
+void AccessibleLabel::setNumberRange(int lowest, int highest)
+{
+    lowest_ = lowest;
+    highest_ = highest;
+}
+
 void AccessibleLabel::setText(const QString& text)
 {
     if (text == text_) return;
     text_ = text;
     if (!QAccessible::isActive()) return;
     if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(this)) {
-        announce(iface, text_);
+        QAccessibleValueChangeEvent changed(iface, hasNumberRange() ? QVariant(text_.toInt())
+                                                                    : QVariant(text_));
+        QAccessible::updateAccessibility(&changed);
     }
 }
 

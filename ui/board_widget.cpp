@@ -80,10 +80,7 @@ void BoardWidget::showSpace(Space space)
 void BoardWidget::showAllSpaces()
 {
     update();
-    if (!QAccessible::isActive()) return;
-    for (int i = 0; i < kSpaceCount; ++i) {
-        notifySpaceChanged(*this, spaceAtIndex(i));
-    }
+    notifyAllSpacesChanged(*this);
 }
 
 void BoardWidget::setBrushCursor(const QCursor& cursor)

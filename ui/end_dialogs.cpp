@@ -183,11 +183,16 @@ DialogOutcome runLoseDialog(QWidget* parent, const QString& finalScore, const QS
     auto* dialog = new EndDialog(parent, kLoseLayout, outcome, onPlayAgain);
 
     const QFont scoreFont = uiFont(TextSize::Medium, true);
-    addTextLabel(dialog, "Label2", QStringLiteral("Final Score  ="), scoreFont, {16, 0});
-    addLabel(dialog, "lblFinal", finalScore, scoreFont)->setGeometry(120, 0, 41, 17);
+    QLabel* scoreCaption =
+        addTextLabel(dialog, "Label2", QStringLiteral("Final Score  ="), scoreFont, {16, 0});
+    QLabel* scoreLabel = addLabel(dialog, "lblFinal", finalScore, scoreFont);
+    scoreLabel->setGeometry(120, 0, 41, 17);
     QLabel* commentLabel = addLabel(dialog, "lblComment", comment, uiFont(TextSize::Normal, true));
     commentLabel->setWordWrap(true);
     commentLabel->setGeometry(48, 24, 113, 41);
+    // Assistive tools read the children in their order: the final score and the comment come
+    // before the question and the buttons. Their texts lie apart, so the picture stays the same.
+    for (QLabel* label : {commentLabel, scoreLabel, scoreCaption}) label->lower();
 
     return run(dialog, outcome);
 }

@@ -25,6 +25,7 @@ GameStrip::GameStrip(QWidget* parent) : QWidget(parent)
     setFont(uiFont(TextSize::Normal));
     scoreLabel_ = new AccessibleLabel(QStringLiteral("Score"), this);
     scoreLabel_->setObjectName(QStringLiteral("lblScore"));
+    scoreLabel_->setNumberRange(0, kWinningScore);
     showScoreLabel();
 }
 
@@ -84,6 +85,13 @@ PaletteBox::PaletteBox(Colour colour, std::function<void()> onClick, QWidget* pa
     setAccessibleName(name);
     setAccessibleDescription(QStringLiteral("Choose %1").arg(name.toLower()));
     connect(this, &QAbstractButton::clicked, this, std::move(onClick));
+}
+
+void PaletteBox::setChosen(bool chosen)
+{
+    if (chosen_ == chosen) return;
+    chosen_ = chosen;
+    notifyChosenChanged(*this);
 }
 
 void PaletteBox::paintEvent(QPaintEvent*)

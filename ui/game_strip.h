@@ -51,12 +51,17 @@ public:
     PaletteBox(Colour colour, std::function<void()> onClick, QWidget* parent);
 
     Colour colour() const { return colour_; }
+    // Whether its colour is the chosen one: assistive tools read it as checked. Shown on screen
+    // by the highlight frame alone.
+    bool isChosen() const { return chosen_; }
+    void setChosen(bool chosen);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     Colour colour_;
+    bool chosen_ = false;
 };
 
 // The slot of a playing colour on the strip, left to right.

@@ -1,5 +1,6 @@
 #include "main_window.h"
 
+#include "board_accessible.h"
 #include "board_widget.h"
 #include "game_strip.h"
 #include "help_window.h"
@@ -251,6 +252,7 @@ void MainWindow::SetHighlightVisible(Colour colour, bool visible)
 {
     if (!isPlayingColour(colour)) return;
     strip_->setFrameVisible(paletteSlot(colour), visible);
+    palette_[paletteSlot(colour)]->setChosen(visible);
 }
 
 void MainWindow::SetBoardAreaVisible(bool visible) { board_->setVisible(visible); }
@@ -279,6 +281,10 @@ void MainWindow::ShowSpace(Space space) { board_->showSpace(space); }
 
 void MainWindow::ShowScore(std::string_view scoreText) { strip_->setScore(fromView(scoreText)); }
 
-void MainWindow::ShowAllPieces() { board_->showAllSpaces(); }
+void MainWindow::ShowAllPieces()
+{
+    setDiagonalPartnersTold(*board_, game_.level() == Level::Advanced);
+    board_->showAllSpaces();
+}
 
 }  // namespace pigmora::ui
