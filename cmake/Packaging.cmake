@@ -91,5 +91,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://pigmora.github.io/)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Besides the libraries: Qt's Wayland platform, and the bell that a Wayland desktop plays.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-wayland, libcanberra0, libcanberra-pulse, sound-theme-freedesktop")
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 include(CPack)

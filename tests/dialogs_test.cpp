@@ -399,6 +399,50 @@ TEST(EndDialogs, KeepTheirPlaceOverAMovedMainWindow)
     EXPECT_EQ(loseAt - client, toQPoint(layout::kLoseDialogRect.topLeft()) - origin);
 }
 
+TEST(EndDialogs, FocusOnTheAcceptingButtonIsDrawnFromTheStart)
+{
+    for (const DialogRun* run : {&kWin, &kLose}) {
+        SCOPED_TRACE(run->name);
+        QImage focused;
+        QImage unfocused;
+        ModalAnswer answer([&](QDialog& d) {
+            QPushButton* yes = answers::button(d, "cmdYes");
+            focused = yes->grab().toImage();
+            // Away by the keyboard, which keeps focus drawing on: only the focus differs.
+            answers::button(d, "cmdNo")->setFocus(Qt::TabFocusReason);
+            unfocused = yes->grab().toImage();
+            d.close();
+        });
+        run->open([] {});
+        ASSERT_FALSE(focused.isNull());
+        EXPECT_NE(focused, unfocused) << "no focus is drawn on the accepting button";
+    }
+}
+
+TEST(EndDialogs, AMinimisedDialogComesBackWithItsMainWindow)
+{
+    QMainWindow main;
+    main.setCentralWidget(new QWidget);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    bool minimised = false;
+    bool back = false;
+    bool mainBack = false;
+    ModalAnswer answer([&](QDialog& d) {
+        // As a window manager that takes the whole group with the dialog does.
+        main.setWindowState(Qt::WindowMinimized);
+        d.setWindowState(Qt::WindowMinimized);
+        minimised = d.isMinimized();
+        back = QTest::qWaitFor([&] { return !d.isMinimized() && d.isVisible(); }, 2000);
+        mainBack = !main.isMinimized();
+        d.close();
+    });
+    runWinDialog(&main, [] {});
+    EXPECT_TRUE(minimised);
+    EXPECT_TRUE(back);
+    EXPECT_TRUE(mainBack);
+}
+
 // ---- The help window ----
 
 struct HelpItem {

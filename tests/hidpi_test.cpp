@@ -323,7 +323,7 @@ TEST_P(HiDpi, BoardEdgesLandOnWholeDevicePixels)
     EXPECT_TRUE(image == blownUp(renderAt(board, 1), r)) << "differs from the one-ratio drawing";
     std::set<QRgb> allowed{QColor(Qt::black).rgb(),      role(QPalette::Dark).rgb(),
                            role(QPalette::Shadow).rgb(),  role(QPalette::Light).rgb(),
-                           role(QPalette::Button).rgb()};
+                           role(QPalette::Mid).rgb()};
     for (const Rgb v : kColourRgb) allowed.insert(qRgb(v.red, v.green, v.blue));
     std::set<QRgb> seen;
     for (int y = 0; y < image.height(); ++y) {
@@ -359,11 +359,11 @@ TEST_P(HiDpi, BoardEdgesLandOnWholeDevicePixels)
         {"pct6's inner edge, top", {sunkenX, sunken.top() + 1}, role(QPalette::Shadow)},
         {"inside pct6's edge", {sunkenX, sunken.top() + 2}, yellow},
         {"pct6's inner edge, right", {sunken.right() - 1, sunken.center().y()},
-         role(QPalette::Button)},
+         role(QPalette::Mid)},
         {"pct6's outer edge, right", {sunken.right(), sunken.center().y()}, role(QPalette::Light)},
         {"board edge, outer left", {0, 100}, role(QPalette::Dark)},
         {"board edge, inner left", {1, 100}, role(QPalette::Shadow)},
-        {"board edge, inner right", {560, 100}, role(QPalette::Button)},
+        {"board edge, inner right", {560, 100}, role(QPalette::Mid)},
         {"board edge, outer right", {561, 100}, role(QPalette::Light)},
         {"board edge, outer top", {300, 0}, role(QPalette::Dark)},
         {"board edge, outer bottom", {300, 301}, role(QPalette::Light)},
@@ -390,7 +390,7 @@ TEST_P(HiDpi, PaletteAndScoreFrameAreCrispAndTextIsDrawnForTheSurface)
     EXPECT_EQ(logicalPixel(image, red.topLeft()), role(QPalette::Dark));
     EXPECT_EQ(logicalPixel(image, red.topLeft() + QPoint(1, 1)), role(QPalette::Shadow));
     EXPECT_EQ(logicalPixel(image, red.topLeft() + QPoint(2, 2)), toQColor(Colour::Red));
-    EXPECT_EQ(logicalPixel(image, red.bottomRight() - QPoint(1, 1)), role(QPalette::Button));
+    EXPECT_EQ(logicalPixel(image, red.bottomRight() - QPoint(1, 1)), role(QPalette::Mid));
     EXPECT_EQ(logicalPixel(image, red.bottomRight()), role(QPalette::Light));
     EXPECT_EQ(logicalPixel(image, {red.left() - 1, 30}), role(QPalette::Window));
     const QRect blueFrame = toQRect(layout::highlightRect(1));
@@ -453,7 +453,7 @@ TEST_P(HiDpi, TitlePictureIsTheDrawingForTheSurface)
     // Its sunken edge.
     EXPECT_EQ(logicalPixel(image, {32, 0}), role(QPalette::Dark));
     EXPECT_EQ(logicalPixel(image, {33, 1}), role(QPalette::Shadow));
-    EXPECT_EQ(logicalPixel(image, {574, 100}), role(QPalette::Button));
+    EXPECT_EQ(logicalPixel(image, {574, 100}), role(QPalette::Mid));
     EXPECT_EQ(logicalPixel(image, {575, 100}), role(QPalette::Light));
     EXPECT_EQ(logicalPixel(image, {31, 100}), role(QPalette::Window));
 }

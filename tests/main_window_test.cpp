@@ -212,7 +212,7 @@ TEST_F(MainWindowTest, StartsInTitleViewWithTheTitlePictureCoveringTheStrip)
     EXPECT_EQ(logicalPixel(client, {32, 0}), role(QPalette::Dark));
     EXPECT_EQ(logicalPixel(client, {33, 1}), role(QPalette::Shadow));
     EXPECT_EQ(logicalPixel(client, {575, 100}), role(QPalette::Light));
-    EXPECT_EQ(logicalPixel(client, {574, 100}), role(QPalette::Button));
+    EXPECT_EQ(logicalPixel(client, {574, 100}), role(QPalette::Mid));
     EXPECT_EQ(logicalPixel(client, {31, 100}), role(QPalette::Window));
     EXPECT_EQ(logicalPixel(client, {576, 30}), role(QPalette::Window));
     EXPECT_EQ(logicalPixel(client, {643, 370}), role(QPalette::Window));
@@ -264,7 +264,7 @@ TEST_F(MainWindowTest, BoardShowsPiecesInStackOrderWithTheirBorders)
         {"pct40a, same space", {70, 264}, c22},
         {"pct41a, same space", {116, 264}, c22},
         {"pct1|pct2 strip: pct2's sunken edge", {152, 8}, {}, R::Dark},
-        {"pct1's inner edge beside it", {151, 8}, {}, R::Button},
+        {"pct1's inner edge beside it", {151, 8}, {}, R::Mid},
         {"pct2's inner edge", {153, 8}, {}, R::Shadow},
         {"pct13's line over pct6", {120, 88}, {}, {}, true},
         {"inside pct13's line", {120, 89}, C::White},
@@ -273,7 +273,7 @@ TEST_F(MainWindowTest, BoardShowsPiecesInStackOrderWithTheirBorders)
         {"pct26's line hidden by pct27a", {300, 136}, c27},
         {"pct26 outside the overlap", {300, 126}, c26},
         {"pct39a's edge over pct22", {112, 170}, {}, R::Light},
-        {"pct39a's inner edge", {111, 170}, {}, R::Button},
+        {"pct39a's inner edge", {111, 170}, {}, R::Mid},
         {"pct39a over pct22", {108, 170}, C::White},
         {"pctH2 over pct49a", {472, 260}, C::Blue},
         {"pct50's line over pctH2", {472, 288}, {}, {}, true},
@@ -289,9 +289,9 @@ TEST_F(MainWindowTest, BoardShowsPiecesInStackOrderWithTheirBorders)
         {"bottom row, right end", {557, 297}, C::White},
         {"board edge, outer left", {-2, 100}, {}, R::Dark},
         {"board edge, inner left", {-1, 100}, {}, R::Shadow},
-        {"board edge, inner right", {558, 100}, {}, R::Button},
+        {"board edge, inner right", {558, 100}, {}, R::Mid},
         {"board edge, outer right", {559, 100}, {}, R::Light},
-        {"board edge, inner bottom", {300, 298}, {}, R::Button},
+        {"board edge, inner bottom", {300, 298}, {}, R::Mid},
         {"board edge, outer bottom", {300, 299}, {}, R::Light},
     };
     const QImage client = shot();
@@ -335,7 +335,7 @@ TEST_F(MainWindowTest, GameStripShowsPaletteScoreAndTheCurrentFrameOnly)
     EXPECT_EQ(logicalPixel(fresh, red.topLeft()), role(QPalette::Dark));
     EXPECT_EQ(logicalPixel(fresh, red.topLeft() + QPoint(1, 1)), role(QPalette::Shadow));
     EXPECT_EQ(logicalPixel(fresh, red.topLeft() + QPoint(2, 2)), toQColor(C::Red));
-    EXPECT_EQ(logicalPixel(fresh, red.bottomRight() - QPoint(1, 1)), role(QPalette::Button));
+    EXPECT_EQ(logicalPixel(fresh, red.bottomRight() - QPoint(1, 1)), role(QPalette::Mid));
     EXPECT_EQ(logicalPixel(fresh, red.bottomRight()), role(QPalette::Light));
     // The score frame, inside its bounds.
     const QRect score = toQRect(layout::kScoreFrame);

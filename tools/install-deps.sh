@@ -12,8 +12,21 @@ packages=(
   gir1.2-atspi-2.0
   desktop-file-utils appstream dpkg-dev lintian file binutils
   libx11-dev libxdamage-dev libxfixes-dev time
+  qt6-wayland
+  libcanberra0
+  libcanberra-pulse
+  sound-theme-freedesktop
+  openbox
+  weston
+  pulseaudio
+  pulseaudio-utils
 )
-[ "${1:-}" = "--play-only" ] && packages=(cmake make g++ qt6-base-dev libgl-dev fonts-liberation)
+[ "${1:-}" = "--play-only" ] && packages=(cmake make g++ qt6-base-dev libgl-dev fonts-liberation
+  qt6-wayland
+  libcanberra0
+  libcanberra-pulse
+  sound-theme-freedesktop
+)
 
 missing=()
 for p in "${packages[@]}"; do

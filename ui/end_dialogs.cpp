@@ -13,6 +13,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 
 namespace pigmora::ui {
 
@@ -115,6 +116,12 @@ public:
         auto* no = addButton("cmdNo", "&No Way!", layout.noRect);
         setTabOrder(yes, no);
         yes->setFocus();
+        // The style draws the focus only once the keyboard has moved it; here it shows from the
+        // start, since the space bar already chooses the focused button.
+        setAttribute(Qt::WA_KeyboardFocusChange);
+        yes->installEventFilter(this);
+        no->installEventFilter(this);
+        offerNoMinimiseOrMaximise();
 
         // A mnemonic click lands later; once one button has decided, a second one changes nothing.
         connect(yes, &QPushButton::clicked, this, [this, &outcome, onPlayAgain] {
@@ -135,6 +142,35 @@ public:
     }
 
 protected:
+    // A window manager may minimise the dialog all the same, and some take the main window and
+    // every other window of the game with it. Nothing could be clicked then, so the dialog and
+    // the main window come straight back.
+    void changeEvent(QEvent* event) override
+    {
+        QDialog::changeEvent(event);
+        if (event->type() != QEvent::WindowStateChange || !isMinimized()) return;
+        QTimer::singleShot(0, this, [this] {
+            if (QWidget* main = parentWidget() ? parentWidget()->window() : nullptr) {
+                main->setWindowState(main->windowState() & ~Qt::WindowMinimized);
+                main->show();
+            }
+            setWindowState(windowState() & ~Qt::WindowMinimized);
+            show();
+            raise();
+            activateWindow();
+        });
+    }
+
+    // Activating the window hands the focus back with a reason that hides its drawing again.
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn &&
+            static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason) {
+            setAttribute(Qt::WA_KeyboardFocusChange);
+        }
+        return QDialog::eventFilter(watched, event);
+    }
+
     // Neither button is a cancel button, so Escape leaves the dialog open. A close by the window
     // system still goes through closeEvent and reject(), and changes nothing else.
     void keyPressEvent(QKeyEvent* event) override
@@ -147,6 +183,17 @@ protected:
     }
 
 private:
+    // The caption bar shows the caption alone. Window managers that honour the Motif hints read
+    // that from the window flags; others leave minimise to the window type alone, and offer none
+    // for a window of the tool bar type, which stays a transient of the main window. The dialog
+    // type follows for those that know no tool bars.
+    void offerNoMinimiseOrMaximise()
+    {
+        // The type goes to the native window, so that is made first; it is mapped only later.
+        winId();
+        setAttribute(Qt::WA_X11NetWmWindowTypeToolBar);
+    }
+
     QPushButton* addButton(const char* name, const char* text, const QRect& rect)
     {
         auto* button = new QPushButton(QString::fromUtf8(text), this);

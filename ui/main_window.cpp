@@ -1,5 +1,6 @@
 #include "main_window.h"
 
+#include "beep.h"
 #include "board_accessible.h"
 #include "board_widget.h"
 #include "game_strip.h"
@@ -206,7 +207,7 @@ void MainWindow::showHelp()
 void MainWindow::SoundBeep()
 {
     if (ending_) return;
-    QApplication::beep();
+    systemBeep();
 }
 
 DialogOutcome MainWindow::runWinDialog(const std::function<void()>& onPlayAgain)

@@ -34,6 +34,9 @@ depended=$(sed 's/ *([^)]*)//g; s/, */\n/g' <<<"$depends")
 for lib in libc6 libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6; do
   grep -Fxq "$lib" <<<"$depended" || fail "Depends lacks $lib (shlibdeps): $depends"
 done
+for pkg in qt6-wayland libcanberra0 libcanberra-pulse sound-theme-freedesktop; do
+  grep -Fxq "$pkg" <<<"$depended" || fail "Depends lacks $pkg (Wayland and its bell): $depends"
+done
 
 dpkg -x "$deb" "$scratch/root"
 [[ $(cd "$scratch/root" && ls) == usr ]] || fail "the package installs outside /usr"
