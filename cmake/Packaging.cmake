@@ -1,8 +1,6 @@
 # How the game reaches a desktop: install rules (GNUInstallDirs, DESTDIR staging), the desktop
 # entry, the AppStream metainfo, the hicolor icons, the manual page and the Debian package.
 
-include(${CMAKE_CURRENT_LIST_DIR}/Hardening.cmake)
-
 if(NOT PIGMORA_BUILD_UI)
   return()
 endif()
@@ -26,7 +24,8 @@ foreach(size IN LISTS PIGMORA_ICON_SIZES)
 endforeach()
 add_custom_command(
   OUTPUT ${_icon_files}
-  COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
+  # Qt wants a runtime folder; one in the build tree, which Qt makes with mode 0700 itself.
+  COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=${_pkg_bin}/runtime
           $<TARGET_FILE:pigmora_render_icons> write ${_pkg_bin}/icons ${PIGMORA_APP_ID}
           ${PIGMORA_ICON_SIZES}
   DEPENDS pigmora_render_icons
@@ -91,7 +90,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://pigmora.github.io/)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Besides the libraries: Qt's Wayland platform, and the bell that a Wayland desktop plays.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-wayland, libcanberra0, libcanberra-pulse, sound-theme-freedesktop")
+# Besides the libraries: Qt's Wayland platform and the bell that a Wayland desktop plays; the
+# faces of the game's texts; and a proportional sans for the menus, which use the system's
+# sans-serif, Liberation Mono where fonts-liberation alone is installed.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "qt6-wayland, libcanberra0, libcanberra-pulse, sound-theme-freedesktop, fonts-liberation, fonts-dejavu-core")
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 include(CPack)

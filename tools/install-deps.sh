@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that building, playing and testing need, when missing.
+# Installs the Debian packages (Debian 12 or 13) that building, playing and testing need, when
+# missing: with apt-get as root, or through sudo otherwise. apt's and dpkg's output goes to
+# build/install-deps.log; the terminal gets a summary and one line of progress.
+# Usage: install-deps.sh [--play-only]
 set -euo pipefail
+cd "$(dirname "$0")/.."
 
 packages=(
   cmake make g++ pkg-config
   qt6-base-dev libgl-dev
-  fonts-liberation
+  fonts-liberation fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev libcadical-dev
   xvfb xauth xdotool imagemagick x11-utils at-spi2-core dbus
   python3-gi
   gir1.2-atspi-2.0
-  desktop-file-utils appstream dpkg-dev lintian file binutils
+  desktop-file-utils appstream dpkg-dev lintian file binutils devscripts
   libx11-dev libxdamage-dev libxfixes-dev time
   qt6-wayland
   libcanberra0
@@ -21,12 +25,14 @@ packages=(
   pulseaudio
   pulseaudio-utils
 )
-[ "${1:-}" = "--play-only" ] && packages=(cmake make g++ qt6-base-dev libgl-dev fonts-liberation
+play_packages=(
+  cmake make g++ qt6-base-dev libgl-dev fonts-liberation fonts-dejavu-core
   qt6-wayland
   libcanberra0
   libcanberra-pulse
   sound-theme-freedesktop
 )
+[ "${1:-}" = "--play-only" ] && packages=("${play_packages[@]}")
 
 missing=()
 for p in "${packages[@]}"; do
@@ -35,7 +41,64 @@ done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 sudo=()
-[ "$(id -u)" -eq 0 ] || sudo=(sudo)
-echo "Installing: ${missing[*]}"
-"${sudo[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ "$(id -u)" -ne 0 ]; then
+  command -v sudo >/dev/null || {
+    echo "install-deps.sh: these Debian packages are missing: ${missing[*]}" >&2
+    echo "Install them as root, or install sudo and allow this account to use it." >&2
+    exit 1
+  }
+  sudo=(sudo)
+fi
+mkdir -p build
+log=$PWD/build/install-deps.log
+echo "== $(date): install-deps.sh $*" >>"$log"
+echo "Installing ${#missing[@]} Debian packages and what they need with apt-get${sudo:+ through sudo}:"
+echo "  ${missing[*]}"
+echo "  (the output of apt and dpkg goes to $log)"
+
+# Through sudo, which drops most of the environment, env sets the front end for apt and dpkg.
+apt=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -y)
+
+# apt_quietly <what its downloads are> <apt-get arguments...>: the output to the log; apt's
+# status lines (Status-Fd) become one line of progress, and the totals once apt has them.
+apt_quietly() {
+  local fetching=$1 line tty=0 shown=
+  shift
+  [ -t 1 ] && tty=1
+  set +e
+  "${apt[@]}" -o APT::Status-Fd=1 "$@" </dev/null 2>&1 | {
+    while IFS= read -r line; do
+      printf '%s\n' "$line" >>"$log"
+      case $line in
+        *" newly installed, "*) echo "  apt-get: $line" ;;
+        "Need to get "* | "After this operation, "*) echo "  apt-get: $line" ;;
+        dlstatus:* | pmstatus:*)
+          local kind=${line%%:*} rest=${line#*:}
+          rest=${rest#*:}
+          local percent=${rest%%:*} what=${rest#*:}
+          percent=${percent%%.*}
+          [ "$kind" = dlstatus ] && what=$fetching || what="Installing: ${what:0:50}"
+          if [ "$tty" = 1 ]; then
+            printf '\r\033[K  %3s%% %s' "$percent" "$what"
+          elif [ "$kind:$((percent / 25))" != "$shown" ]; then
+            shown="$kind:$((percent / 25))"
+            printf '  %3s%% %s\n' "$percent" "${what%%:*}"
+          fi
+          ;;
+      esac
+    done
+    [ "$tty" = 1 ] && printf '\r\033[K'
+    true
+  }
+  local status=${PIPESTATUS[0]}
+  set -e
+  if [ "$status" -ne 0 ]; then
+    echo "install-deps.sh: apt-get $* failed; the end of $log:" >&2
+    grep -v '^[a-z]*status:' "$log" | tail -n 20 >&2
+    exit "$status"
+  fi
+}
+
+apt_quietly "Reading the package lists" update
+apt_quietly "Downloading" install --no-install-recommends "${missing[@]}"
+echo "  done"

@@ -55,9 +55,10 @@ check_layout() {
   grep -q "<release version=\"$version\"" "$metainfo" ||
     fail "metainfo has no release entry for version $version"
 
-  # Every icon is the window icon's drawing at its size, pixel for pixel.
+  # Every icon is the window icon's drawing at its size, pixel for pixel. Qt makes the runtime
+  # folder it wants in the scratch folder rather than in /tmp.
   for size in "$@"; do
-    QT_QPA_PLATFORM=offscreen "$render" compare \
+    QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$scratch/runtime "$render" compare \
       "$usr/share/icons/hicolor/${size}x${size}/apps/$id.png" "$size" ||
       fail "the ${size}x${size} icon is not iconImage($size)"
   done

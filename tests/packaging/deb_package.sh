@@ -31,11 +31,15 @@ expect_field Priority optional
 [[ -n $(field Description) ]] || fail "no Description"
 depends=$(field Depends)
 depended=$(sed 's/ *([^)]*)//g; s/, */\n/g' <<<"$depends")
+# Debian 13 renamed some libraries for the 64-bit time_t move (libqt6core6t64); either name does.
 for lib in libc6 libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6; do
-  grep -Fxq "$lib" <<<"$depended" || fail "Depends lacks $lib (shlibdeps): $depends"
+  grep -Eq "^${lib//+/\\+}(t64)?\$" <<<"$depended" || fail "Depends lacks $lib (shlibdeps): $depends"
 done
-for pkg in qt6-wayland libcanberra0 libcanberra-pulse sound-theme-freedesktop; do
-  grep -Fxq "$pkg" <<<"$depended" || fail "Depends lacks $pkg (Wayland and its bell): $depends"
+# Qt's Wayland platform and its bell; the faces of the game's texts, and a proportional sans for
+# the menus even where only fonts-liberation would be.
+for pkg in qt6-wayland libcanberra0 libcanberra-pulse sound-theme-freedesktop fonts-liberation \
+           fonts-dejavu-core; do
+  grep -Fxq "$pkg" <<<"$depended" || fail "Depends lacks $pkg: $depends"
 done
 
 dpkg -x "$deb" "$scratch/root"
@@ -46,7 +50,8 @@ readelf -SW "$scratch/root/usr/bin/pigmora" | grep -Eq '\.(symtab|debug_info|com
 
 if [[ $run_lintian == yes ]]; then
   if command -v lintian >/dev/null; then
-    lintian --fail-on error,warning --no-tag-display-limit "$deb" || fail "lintian"
+    # lintian leaves its mldbm-elf-* files in TMPDIR; the scratch folder takes them away.
+    TMPDIR=$scratch lintian --fail-on error,warning --no-tag-display-limit "$deb" || fail "lintian"
   else
     echo "lintian is not installed (Debian package lintian); its check is left out"
   fi

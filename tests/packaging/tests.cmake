@@ -26,7 +26,8 @@ set(_pkg_all packaging.desktop_entry packaging.metainfo packaging.staged_install
 
 if(_pkg_release)
   add_test(NAME packaging.hardening
-           COMMAND bash ${_pkg_tests}/hardening.sh ${CMAKE_COMMAND} ${PROJECT_BINARY_DIR} $<CONFIG>)
+           COMMAND bash ${_pkg_tests}/hardening.sh ${CMAKE_COMMAND} ${PROJECT_BINARY_DIR} $<CONFIG>
+                   ${PROJECT_SOURCE_DIR})
   list(APPEND _pkg_all packaging.hardening)
 endif()
 
