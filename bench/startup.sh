@@ -119,8 +119,7 @@ read -r basepaint _ < <(stat "$tmp/base" 2)
 awk -v p="$paint" -v b="$basepaint" -v title="$part_title_first" -v icon="$part_icon_first" \
     -v cursors="$part_cursors_first" -v own="$part_own" 'BEGIN {
     pictures = title + icon + cursors
-    printf "  drawing the pictures at start-up: %.1f ms, %.1f%% of the %.1f ms to the first paint\n", pictures, 100 * pictures / p, p
-    printf "    (title %.1f on a thread of its own, icon %.2f and cursors %.2f on the main thread)\n", title, icon, cursors
-    printf "  the game window over a bare one, the toolkit warm (so the title drawing has little\n"
-    printf "    time to hide in): %.1f ms, %.1f%%\n", own, 100 * own / p
+    printf "  the pictures at start-up: %.1f ms, %.1f%% of the %.1f ms to the first paint\n", pictures, 100 * pictures / p, p
+    printf "    (title %.2f, loaded where the build stored it, icon %.2f, cursors %.2f)\n", title, icon, cursors
+    printf "  the game window over a bare one, the toolkit warm: %.1f ms, %.1f%%\n", own, 100 * own / p
     printf "  side by side, the game reaches its first paint %.1f ms after the bare window\n", p - b }'

@@ -4,14 +4,16 @@
 // style) is behind us. Then, each on a steady clock, in milliseconds:
 //   icon_first, cursors_first
 //                   the window icon and the two brush cursors, each drawn for the first time
-//   title_first     the title picture drawn on a new thread, as the game does at start-up: its
-//                   fonts are chosen and their glyphs made for the first time
+//   title_first     the title picture for the first time, as the game gets it at start-up:
+//                   loaded where the build stored it for this ratio, else drawn (its fonts
+//                   chosen and their glyphs made for the first time)
 //   bare_window     another bare window: constructor, show, until its first paint is done
 //   game_window     the game's main window: the same
 //   own             game_window - bare_window: what the game adds to a bare window on the main
 //                   thread, the title drawing running beside it
 //   icon, palette_cursor, board_cursor, title
 //                   each picture on its own, the median of 15 calls
+//   title_drawn     the title picture drawn by the code whatever the build stored, the same way
 // Prints key=value pairs on one line.
 
 #include "layout.h"
@@ -21,7 +23,6 @@
 #include <QApplication>
 #include <QMainWindow>
 #include <QMenuBar>
-#include <QThread>
 
 #include <algorithm>
 #include <chrono>
@@ -118,14 +119,9 @@ int main(int argc, char* argv[])
     (void)pigmora::ui::boardCursor(ratio);
     const double cursorsFirst = msSince(t0);
 
-    double titleFirst = 0;
-    std::unique_ptr<QThread> drawing(QThread::create([&] {
-        const Clock::time_point start = Clock::now();
-        (void)pigmora::ui::titleImage(ratio);
-        titleFirst = msSince(start);
-    }));
-    drawing->start();
-    drawing->wait();
+    t0 = Clock::now();
+    (void)pigmora::ui::titlePicture(ratio);
+    const double titleFirst = msSince(t0);
 
     const double bare = windowMs(bareWindow);
     const double game = windowMs([] { return std::make_unique<pigmora::ui::MainWindow>(); });
@@ -134,11 +130,12 @@ int main(int argc, char* argv[])
     const double palette = medianMs([ratio] { (void)pigmora::ui::paletteCursor(ratio); });
     const double board = medianMs([ratio] { (void)pigmora::ui::boardCursor(ratio); });
     const double title = medianMs([ratio] { (void)pigmora::ui::titlePicture(ratio); });
+    const double titleDrawn = medianMs([ratio] { (void)pigmora::ui::drawTitleImage(ratio); });
 
     std::printf("icon_first=%.3f cursors_first=%.3f title_first=%.3f bare_window=%.3f "
                 "game_window=%.3f own=%.3f icon=%.3f palette_cursor=%.3f board_cursor=%.3f "
-                "title=%.3f\n",
+                "title=%.3f title_drawn=%.3f\n",
                 iconFirst, cursorsFirst, titleFirst, bare, game, game - bare, icon, palette, board,
-                title);
+                title, titleDrawn);
     return 0;
 }

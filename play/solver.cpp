@@ -125,9 +125,11 @@ constexpr int coloursLeft(int space, const Forbidden& f)
     return n;
 }
 
-// A depth-first search over the white spaces. Three things keep it small:
+// A depth-first search over the white spaces. Four things keep it small:
 // - a white space with fewer white partners than colours left can always be coloured last,
 //   whatever its partners get, so it leaves the search at once (and is coloured on the way back);
+// - with no skip left, a clique of white spaces with fewer colours left between them than spaces
+//   fails at once, before any of them is tried;
 // - the space branched on is the one with the fewest colours left, then the most white partners;
 // - a failure reports the spaces coloured on the way down that caused it, and the search jumps
 //   straight back to the latest of them: choices that played no part are not tried again.
@@ -145,6 +147,9 @@ public:
         SpaceMask conflict = 0;
         return fill(white, white, f, skips, {}, conflict);
     }
+
+    // The spaces branched on so far.
+    long branches() const { return branches_; }
 
 private:
     // What the search has decided on the way down.
@@ -214,6 +219,7 @@ private:
     bool branch(int s, SpaceMask rest, const Forbidden& f, int skips, const Path& path,
                 SpaceMask& conflict)
     {
+        ++branches_;
         const SpaceMask self = bitAt(s);
         // The colours s could not take were taken from it by these.
         SpaceMask cause = partners_[at(s)] & path.coloured;
@@ -306,6 +312,7 @@ private:
     const Partners& partners_;
     const Cliques& cliques_;
     SpaceColours* out_;
+    long branches_ = 0;
 };
 
 }  // namespace
@@ -354,6 +361,16 @@ bool canComplete(const SpaceColours& colours, Rule rule)
     const Shown shown = shownBy(colours);
     if (!legal(shown, partners)) return false;
     return Search(rule, nullptr).fill(whitePlayable(shown), forbiddenBy(shown, partners), 0);
+}
+
+long detail::branchesToDecide(const SpaceColours& colours, Rule rule)
+{
+    const Partners& partners = partnersFor(rule);
+    const Shown shown = shownBy(colours);
+    if (!legal(shown, partners)) return 0;
+    Search search(rule, nullptr);
+    search.fill(whitePlayable(shown), forbiddenBy(shown, partners), 0);
+    return search.branches();
 }
 
 std::optional<SpaceColours> completion(const SpaceColours& colours, Rule rule)

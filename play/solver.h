@@ -87,6 +87,14 @@ bool isLegal(const SpaceColours& colours, Rule rule);
 // Whether every White playable space can be given a playing colour without breaking the rule.
 bool canComplete(const SpaceColours& colours, Rule rule);
 
+namespace detail {
+
+// The spaces canComplete's search branches on for this colouring: how much of the position its
+// shortcuts leave to be searched.
+long branchesToDecide(const SpaceColours& colours, Rule rule);
+
+}  // namespace detail
+
 // One full legal colouring that keeps every colour already given.
 std::optional<SpaceColours> completion(const SpaceColours& colours, Rule rule);
 

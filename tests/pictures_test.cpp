@@ -1,4 +1,5 @@
 #include "pictures.h"
+#include "prerendered.h"
 #include "qt_app.h"
 #include "test_support.h"
 
@@ -65,6 +66,48 @@ TEST(Icon, WindowIconOffersThirtyTwoPixels)
     EXPECT_TRUE(icon.availableSizes().contains(QSize(32, 32)));
     EXPECT_EQ(icon.pixmap(QSize(32, 32), 1.0).toImage().convertToFormat(QImage::Format_RGB32),
               iconImage(32).convertToFormat(QImage::Format_RGB32));
+}
+
+// ---- Pictures stored at build time ----
+
+// Pixel for pixel what the drawing code gives at the same ratio, so that the stored copies cannot
+// drift from it.
+TEST(StoredPictures, EqualTheDrawingAtTheRatiosTheTestsUse)
+{
+    for (const Picture picture : kPrerenderedPictures) {
+        for (const int ratio : {1, 2}) {
+            SCOPED_TRACE(::testing::Message() << "picture " << static_cast<int>(picture) << " at "
+                                              << ratio);
+            const QImage stored = storedImage(picture, ratio);
+            ASSERT_FALSE(stored.isNull());
+            const QImage drawn = drawPicture(picture, ratio);
+            EXPECT_EQ(stored.format(), drawn.format());
+            EXPECT_EQ(stored.devicePixelRatio(), drawn.devicePixelRatio());
+            EXPECT_TRUE(stored == drawn);
+        }
+    }
+    // What the game asks for at those ratios is the stored copy, not a drawing.
+    EXPECT_EQ(titleImage(1).constBits(), storedImage(Picture::Title, 1).constBits());
+    EXPECT_EQ(titleImage(2).constBits(), storedImage(Picture::Title, 2).constBits());
+    EXPECT_TRUE(facePicture(Face::Smile, 2).toImage() == drawFaceImage(Face::Smile, 2));
+}
+
+TEST(StoredPictures, OtherRatiosAreDrawnAtRunTime)
+{
+    for (const qreal ratio : {1.5, 3.0}) {
+        SCOPED_TRACE(ratio);
+        for (const Picture picture : kPrerenderedPictures)
+            EXPECT_TRUE(storedImage(picture, ratio).isNull());
+        const QImage title = titleImage(ratio);
+        EXPECT_EQ(title.size(), QSize(kTitleWidth, kTitleHeight) * ratio);
+        EXPECT_EQ(title.devicePixelRatio(), ratio);
+        EXPECT_TRUE(title == drawTitleImage(ratio));
+        for (const Face face : {Face::Grin, Face::Straight, Face::Smile}) {
+            const QImage img = facePicture(face, ratio).toImage();
+            EXPECT_EQ(img.size(), QSize(32, 32) * ratio);
+            EXPECT_TRUE(img == drawFaceImage(face, ratio));
+        }
+    }
 }
 
 // ---- Faces, title, cursors at both pixel ratios ----

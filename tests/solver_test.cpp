@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <optional>
 #include <random>
 #include <utility>
@@ -386,6 +387,86 @@ TEST(SolverPositions, CompletionMatchesTheDecisionOnRandomPlay)
             EXPECT_EQ(best, kWinningScore);
         }
     }
+}
+
+// The search's shortcuts change no answer, only how much is searched; these pin down what each
+// one saves, so that losing one shows.
+TEST(SolverShortcuts, SpacesThatCanBeColouredLastAreNeverBranchedOn)
+{
+    for (Rule rule : kRules) {
+        const auto partners = referencePartners(rule);
+        for (int board = 1; board <= kBoardCount; ++board) {
+            const auto full = completion(startingPosition(board), rule);
+            if (!full) continue;  // the boards the diagonal rule blocks
+            SCOPED_TRACE(::testing::Message() << "board " << board << " " << ruleName(rule));
+            // White spaces no two of which are partners: each keeps its own colour and has no
+            // white partner to contend with, so none of them needs a branch.
+            SpaceColours c = *full;
+            int whitened = 0;
+            for (int i = 0; i < kPlayableSpaceCount; ++i) {
+                const Space s = spaceAtIndex(i);
+                const bool partnerWhitened = std::ranges::any_of(
+                    partners[at(s)], [&](Space t) { return c[at(t)] == Colour::White; });
+                if (!partnerWhitened) {
+                    c[at(s)] = Colour::White;
+                    ++whitened;
+                }
+            }
+            ASSERT_GT(whitened, 10);
+            EXPECT_TRUE(canComplete(c, rule));
+            EXPECT_EQ(detail::branchesToDecide(c, rule), 0);
+            const auto done = completion(c, rule);
+            ASSERT_TRUE(done.has_value());
+            EXPECT_TRUE(isLegalCompletionOf(*done, c, rule));
+        }
+    }
+}
+
+TEST(SolverShortcuts, ACrowdedCliqueFailsBeforeAnyBranch)
+{
+    std::mt19937 rng(99);
+    int crowded = 0;
+    for (int round = 0; round < 1500; ++round) {
+        const Rule rule = kRules[static_cast<std::size_t>(round % 2)];
+        const auto partners = referencePartners(rule);
+        const int clicks = std::uniform_int_distribution<int>(0, kPlayableSpaceCount)(rng);
+        const SpaceColours c = randomPlay(1 + (round / 2) % kBoardCount, rule, clicks, rng);
+
+        // Per white playable space, the playing colours none of its partners shows.
+        std::vector<std::pair<Space, unsigned>> whites;
+        for (int i = 0; i < kPlayableSpaceCount; ++i) {
+            const Space s = spaceAtIndex(i);
+            if (c[at(s)] != Colour::White) continue;
+            unsigned left = 0;
+            for (std::size_t k = 0; k < kPlayingColours.size(); ++k) {
+                if (fits(c, kPlayingColours[k], partners[at(s)])) left |= 1U << k;
+            }
+            whites.emplace_back(s, left);
+        }
+        // A space with no colour left fails at once anyway: only positions without one count.
+        if (std::ranges::any_of(whites, [](const auto& w) { return w.second == 0; })) continue;
+        const auto partnered = [&](Space a, Space b) {
+            return std::ranges::find(partners[at(a)], b) != partners[at(a)].end();
+        };
+        bool hasCrowdedTriangle = false;
+        for (std::size_t a = 0; a < whites.size() && !hasCrowdedTriangle; ++a) {
+            for (std::size_t b = a + 1; b < whites.size() && !hasCrowdedTriangle; ++b) {
+                if (!partnered(whites[a].first, whites[b].first)) continue;
+                for (std::size_t k = b + 1; k < whites.size() && !hasCrowdedTriangle; ++k) {
+                    hasCrowdedTriangle = partnered(whites[a].first, whites[k].first) &&
+                                         partnered(whites[b].first, whites[k].first) &&
+                                         std::popcount(whites[a].second | whites[b].second |
+                                                       whites[k].second) < 3;
+                }
+            }
+        }
+        if (!hasCrowdedTriangle) continue;
+        SCOPED_TRACE(::testing::Message() << "round " << round << " " << ruleName(rule));
+        ++crowded;
+        EXPECT_FALSE(canComplete(c, rule));
+        EXPECT_EQ(detail::branchesToDecide(c, rule), 0);
+    }
+    EXPECT_GT(crowded, 40);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "colour.h"
 #include "fonts.h"
+#include "prerendered.h"
 #include "to_qt.h"
 
 #include <QFontMetricsF>
@@ -126,7 +127,8 @@ using PanelTexts = std::array<PanelText, 3>;  // the name, the invitation, the p
 constexpr QRectF kPanel(96, 104, 348, 164);
 
 // Measuring the fonts is the slow part of the picture, so it comes first: drawn on a thread of
-// its own at start-up, the picture then readies the font database while the window is built.
+// its own at start-up (for a ratio the build did not store), the picture then readies the font
+// database while the window is built.
 PanelTexts panelTexts()
 {
     const qreal textWidth = kPanel.width() - 28;
@@ -302,7 +304,7 @@ void drawSmile(QPainter& p)
 
 }  // namespace
 
-QImage titleImage(qreal dpr)
+QImage drawTitleImage(qreal dpr)
 {
     const PanelTexts texts = panelTexts();
     // Opaque all over: no alpha channel to clear, convert or blend.
@@ -318,6 +320,12 @@ QImage titleImage(qreal dpr)
         drawPanel(p, texts);
     }
     return img;
+}
+
+QImage titleImage(qreal dpr)
+{
+    QImage stored = storedImage(Picture::Title, dpr);
+    return stored.isNull() ? drawTitleImage(dpr) : stored;
 }
 
 QPixmap titlePicture(qreal dpr) { return QPixmap::fromImage(titleImage(dpr)); }
@@ -368,7 +376,7 @@ QCursor paletteCursor(qreal dpr) { return brushCursor(QPoint(4, 5), 30, dpr); }
 
 QCursor boardCursor(qreal dpr) { return brushCursor(QPoint(2, 3), 35, dpr); }
 
-QPixmap facePicture(Face face, qreal dpr)
+QImage drawFaceImage(Face face, qreal dpr)
 {
     QImage img = canvas(32, 32, dpr);
     {
@@ -389,7 +397,13 @@ QPixmap facePicture(Face face, qreal dpr)
         case Face::Smile: drawSmile(p); break;
         }
     }
-    return QPixmap::fromImage(img);
+    return img;
+}
+
+QPixmap facePicture(Face face, qreal dpr)
+{
+    const QImage stored = storedImage(pictureOf(face), dpr);
+    return QPixmap::fromImage(stored.isNull() ? drawFaceImage(face, dpr) : stored);
 }
 
 qreal paintedRatio(const QPainter& painter)

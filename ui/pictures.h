@@ -16,9 +16,12 @@ namespace pigmora::ui {
 inline constexpr int kTitleWidth = 540;
 inline constexpr int kTitleHeight = 369;
 
-// The title picture, 540 x 369 logical pixels. The image may be drawn on any thread.
+// The title picture, 540 x 369 logical pixels: the copy rendered at build time where there is one
+// for the ratio (see prerendered.h), else drawn now. The image may be made on any thread.
 QPixmap titlePicture(qreal devicePixelRatio);
 QImage titleImage(qreal devicePixelRatio);
+// Always drawn by the code: what the build renders.
+QImage drawTitleImage(qreal devicePixelRatio);
 
 // The window icon drawn at size x size pixels; 32 is the window icon itself.
 QImage iconImage(int size);
@@ -31,8 +34,9 @@ QCursor boardCursor(qreal devicePixelRatio);
 
 enum class Face { Grin, Straight, Smile };
 
-// 32 x 32 logical pixels, transparent outside the face.
+// 32 x 32 logical pixels, transparent outside the face; rendered at build time like the title.
 QPixmap facePicture(Face face, qreal devicePixelRatio);
+QImage drawFaceImage(Face face, qreal devicePixelRatio);
 
 // The device pixel ratio of the surface a painter really draws on: the window's backing store,
 // or the pixmap a widget is grabbed or rendered into, which need not match the widget's screen.

@@ -2,6 +2,7 @@
 
 #include "board_widget.h"
 #include "pictures.h"
+#include "prerendered.h"
 
 #include <QPainter>
 
@@ -11,7 +12,12 @@ namespace pigmora::ui {
 
 std::future<QImage> drawTitleInBackground(qreal devicePixelRatio)
 {
-    return std::async(std::launch::async, [devicePixelRatio] { return titleImage(devicePixelRatio); });
+    // A picture the build stored loads in no time, so it needs no thread: it is loaded when the
+    // first paint asks for it.
+    const std::launch policy = storedImage(Picture::Title, devicePixelRatio).isNull()
+                                   ? std::launch::async
+                                   : std::launch::deferred;
+    return std::async(policy, [devicePixelRatio] { return titleImage(devicePixelRatio); });
 }
 
 TitleBox::TitleBox(std::future<QImage> drawing, qreal ratio, QWidget* parent)
