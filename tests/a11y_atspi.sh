@@ -23,7 +23,14 @@ fi
 
 if [ -z "${PIGMORA_A11Y_SESSION:-}" ]; then
     export PIGMORA_A11Y_SESSION=1
-    exec dbus-run-session -- "$here/under_xvfb.sh" "$0" "$@"
+    # The bus launcher, D-Bus and dconf leave their sockets and caches in the runtime folder:
+    # a private one, removed afterwards, so that the user's own stays as it was.
+    runtime=$(mktemp -d "${TMPDIR:-/tmp}/pigmora-a11y.XXXXXX")
+    chmod 700 "$runtime"
+    XDG_RUNTIME_DIR=$runtime dbus-run-session -- "$here/under_xvfb.sh" "$0" "$@"
+    status=$?
+    rm -rf "$runtime"
+    exit "$status"
 fi
 
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1

@@ -113,16 +113,15 @@ unshare --mount --pid --ipc --fork --propagation private -- bash -euc '
     /bin/bash -lc "$4"
 ' unshare "$root" "$user" "$uid" "$commands" </dev/null || status=$?
 
-# The tests keep their files in the build tree: /tmp ends up as it was, but for the folder of
-# the X servers' sockets. What stays in the runtime folder is listed.
-left=$(cd "$root" && find tmp -mindepth 1 -maxdepth 1 ! -name .X11-unix | sort)
+# The tests keep their files in the build tree or in folders of their own that they remove:
+# /tmp and the user's runtime folder end up as they were, but for the X servers' socket folder.
+left=$(cd "$root" && { find tmp -mindepth 1 -maxdepth 1 ! -name .X11-unix
+                       find "run/user/$uid" -mindepth 1 -maxdepth 1; } | sort)
 if [ -n "$left" ]; then
   echo "FAIL: the tests left these behind:"
   sed 's|^|  /|' <<<"$left"
   [ "$status" -ne 0 ] || status=1
 fi
-kept=$(cd "$root" && find "run/user/$uid" -mindepth 1 -maxdepth 1 | sort)
-[ -z "$kept" ] || echo "== in XDG_RUNTIME_DIR afterwards: $(tr '\n' ' ' <<<"$kept")"
 echo "== Debian $suite: $([ "$status" -eq 0 ] && echo passed || echo "FAILED ($status)")" \
      "in $(( $(date +%s) - start )) s"
 exit "$status"
