@@ -35,10 +35,16 @@ done
 qt_plugins=$(qtpaths6 --query QT_INSTALL_PLUGINS 2>/dev/null || echo /usr/lib/x86_64-linux-gnu/qt6/plugins)
 ls "$qt_plugins"/platforms/libqwayland-*.so >/dev/null 2>&1 || skip "Qt's Wayland platform is missing (Debian qt6-wayland)"
 
-# A D-Bus session of our own for the accessibility bus.
+# A D-Bus session of our own for the accessibility bus, with a runtime folder of its own (the bus
+# files its services folder there), removed afterwards.
 if [ -z "${PIGMORA_WESTON_SESSION:-}" ]; then
     export PIGMORA_WESTON_SESSION=1
-    exec dbus-run-session -- "$0" "$@"
+    session_runtime=$(mktemp -d "${TMPDIR:-/tmp}/pigmora-weston.XXXXXX")
+    chmod 700 "$session_runtime"
+    XDG_RUNTIME_DIR=$session_runtime dbus-run-session -- "$0" "$@"
+    status=$?
+    rm -rf "$session_runtime"
+    exit "$status"
 fi
 
 tmp=$(mktemp -d)
