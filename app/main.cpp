@@ -76,15 +76,15 @@ int main(int argc, char* argv[])
     }
     pigmora::app::keepToExistingSessionBus();
     if (pigmora::app::platformLeftToToolkit()) {
-        const bool x11 = pigmora::app::xServerAnswers();
-        const bool wayland = pigmora::app::waylandCompositorAnswers();
-        if (!x11 && !wayland) {
-            std::fputs((pigmora::app::noDisplayMessage() + "\n").c_str(), stderr);
-            return 1;
+        if (!pigmora::app::xServerAnswers()) {
+            if (!pigmora::app::waylandCompositorAnswers()) {
+                std::fputs((pigmora::app::noDisplayMessage() + "\n").c_str(), stderr);
+                return 1;
+            }
+            // A compositor and no X server: the toolkit would try X alone unless told the
+            // session is a Wayland one.
+            qputenv("QT_QPA_PLATFORM", "wayland");
         }
-        // A compositor and no X server: the toolkit would try X alone unless told the session
-        // is a Wayland one.
-        if (!x11) qputenv("QT_QPA_PLATFORM", "wayland");
     }
     // The menus belong in the window, where the layout puts them, and not in a desktop's global
     // menu bar; asking the session bus for one is not needed either.

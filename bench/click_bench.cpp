@@ -399,51 +399,38 @@ void printSummary(Bench& bench)
     std::fflush(stdout);
 }
 
-// The same work as Google Benchmark cases, cycling through the cases; setting up is not timed.
+// One Google Benchmark case cycling through the click cases; `timed` does the measured work of
+// one and returns its milliseconds. Setting up is not timed.
+template <class Timed>
+void registerClickLoop(const std::string& name, Bench& bench, Timed timed)
+{
+    benchmark::RegisterBenchmark(name.c_str(),
+                                 [&bench, timed](benchmark::State& state) {
+                                     const auto& cases = bench.cases();
+                                     std::size_t k = 0;
+                                     for (auto _ : state) {
+                                         const ClickCase& c = cases[k];
+                                         k = (k + 1) % cases.size();
+                                         bench.setUpClick(c);
+                                         state.SetIterationTime(timed(c) / 1000.0);
+                                     }
+                                 })
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
+}
+
+// The same work as Google Benchmark cases.
 void registerBenchmarks(Bench& bench)
 {
     for (int r = 0; r < static_cast<int>(kRatios.size()); ++r) {
         const std::string ratio = std::to_string(static_cast<int>(kRatios[static_cast<std::size_t>(r)]));
-        benchmark::RegisterBenchmark(("ClickAndRender/dpr:" + ratio).c_str(),
-                                     [&bench, r](benchmark::State& state) {
-                                         const auto& cases = bench.cases();
-                                         std::size_t k = 0;
-                                         for (auto _ : state) {
-                                             const ClickCase& c = cases[k];
-                                             k = (k + 1) % cases.size();
-                                             bench.setUpClick(c);
-                                             state.SetIterationTime(bench.click(c, r) / 1000.0);
-                                         }
-                                     })
-            ->UseManualTime()
-            ->Unit(benchmark::kMicrosecond);
+        registerClickLoop("ClickAndRender/dpr:" + ratio, bench,
+                          [&bench, r](const ClickCase& c) { return bench.click(c, r); });
     }
-    benchmark::RegisterBenchmark("AccessiblePressAndWindowRepaint",
-                                 [&bench](benchmark::State& state) {
-                                     const auto& cases = bench.cases();
-                                     std::size_t k = 0;
-                                     for (auto _ : state) {
-                                         const ClickCase& c = cases[k];
-                                         k = (k + 1) % cases.size();
-                                         bench.setUpClick(c);
-                                         state.SetIterationTime(bench.press(c) / 1000.0);
-                                     }
-                                 })
-        ->UseManualTime()
-        ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("ClickAndWindowRepaint",
-                                 [&bench](benchmark::State& state) {
-                                     const auto& cases = bench.cases();
-                                     std::size_t k = 0;
-                                     for (auto _ : state) {
-                                         const ClickCase& c = cases[k];
-                                         k = (k + 1) % cases.size();
-                                         bench.setUpClick(c);
-                                         state.SetIterationTime(bench.click(c, -1) / 1000.0);
-                                     }
-                                 })
-        ->UseManualTime()
-        ->Unit(benchmark::kMicrosecond);
+    registerClickLoop("AccessiblePressAndWindowRepaint", bench,
+                      [&bench](const ClickCase& c) { return bench.press(c); });
+    registerClickLoop("ClickAndWindowRepaint", bench,
+                      [&bench](const ClickCase& c) { return bench.click(c, -1); });
     for (int r = 0; r < static_cast<int>(kRatios.size()); ++r) {
         const std::string ratio = std::to_string(static_cast<int>(kRatios[static_cast<std::size_t>(r)]));
         for (bool fromTitle : {true, false}) {

@@ -2,6 +2,7 @@
 
 #include "board_widget.h"
 #include "game_strip.h"
+#include "help_window.h"
 #include "space_names.h"
 
 #include <QAccessible>
@@ -62,13 +63,6 @@ QString spaceList(const GameState& state, std::vector<Space> spaces)
     return parts.join(QStringLiteral(", "));
 }
 
-const char* const kDiagonalsProperty = "pigmoraDiagonalPartnersTold";
-
-bool diagonalPartnersTold(const BoardWidget& board)
-{
-    return board.property(kDiagonalsProperty).toBool();
-}
-
 // One space of the board: a button (a press is a click on it), valued by its colour. It has no
 // object of its own, so the board's interface owns it.
 class SpaceAccessible final : public QAccessibleInterface, public QAccessibleActionInterface {
@@ -101,7 +95,7 @@ public:
         case QAccessible::Value: return colourText(board_->state().colourOf(space_));
         case QAccessible::Description:
             return accessibleSpaceDescription(board_->state(), space_,
-                                              diagonalPartnersTold(*board_));
+                                              board_->diagonalPartnersTold());
         default: return {};
         }
     }
@@ -263,18 +257,18 @@ public:
 
 QAccessibleInterface* makeInterface(const QString& className, QObject* object)
 {
-    if (className == QLatin1String("pigmora::ui::BoardWidget")) {
+    if (className == QLatin1String(BoardWidget::staticMetaObject.className())) {
         if (auto* board = qobject_cast<BoardWidget*>(object)) return new BoardAccessible(board);
     }
-    if (className == QLatin1String("pigmora::ui::AccessibleLabel")) {
+    if (className == QLatin1String(AccessibleLabel::staticMetaObject.className())) {
         if (auto* label = qobject_cast<AccessibleLabel*>(object)) return new LabelAccessible(label);
     }
-    if (className == QLatin1String("pigmora::ui::PaletteBox")) {
+    if (className == QLatin1String(PaletteBox::staticMetaObject.className())) {
         if (auto* box = qobject_cast<PaletteBox*>(object)) return new PaletteAccessible(box);
     }
     // The help window is a window of its own, but it is read as what it is: a dialog that
     // explains the game, its texts in order.
-    if (className == QLatin1String("pigmora::ui::HelpWindow")) {
+    if (className == QLatin1String(HelpWindow::staticMetaObject.className())) {
         if (auto* help = qobject_cast<QWidget*>(object)) {
             return new QAccessibleWidget(help, QAccessible::Dialog);
         }
@@ -323,11 +317,6 @@ QString accessibleSpaceDescription(const GameState& state, Space space, bool dia
     return text;
 }
 
-void setDiagonalPartnersTold(BoardWidget& board, bool told)
-{
-    board.setProperty(kDiagonalsProperty, told);
-}
-
 void notifySpaceChanged(BoardWidget& board, Space space)
 {
     if (!QAccessible::isActive()) return;
@@ -337,7 +326,7 @@ void notifySpaceChanged(BoardWidget& board, Space space)
     announceDescription(changed);
     // Then the spaces that name it with its colour.
     std::vector<Space> others = neighbours(space);
-    if (diagonalPartnersTold(board)) {
+    if (board.diagonalPartnersTold()) {
         const std::span<const Space> partners = diagonalPartnersOf(space);
         others.insert(others.end(), partners.begin(), partners.end());
     }

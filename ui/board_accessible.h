@@ -27,10 +27,6 @@ QString accessibleSpaceName(Space space);
 // meet.
 QString accessibleSpaceDescription(const GameState& state, Space space, bool diagonals);
 
-// Whether the board's spaces also tell their diagonal partners: at the level that keeps them
-// apart. Clients hear of it with the next change of the board.
-void setDiagonalPartnersTold(BoardWidget& board, bool told);
-
 // Tells an active accessibility client that a space changed colour, and so did what its
 // neighbours and diagonal partners say of it; nothing when none listens.
 void notifySpaceChanged(BoardWidget& board, Space space);

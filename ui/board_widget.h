@@ -47,6 +47,11 @@ public:
 
     void setBrushCursor(const QCursor& cursor);
 
+    // Whether the spaces' accessible descriptions also name their diagonal partners: at the
+    // level that keeps them apart. Clients hear of it with the next change of the board.
+    void setDiagonalPartnersTold(bool told) { diagonalPartnersTold_ = told; }
+    bool diagonalPartnersTold() const { return diagonalPartnersTold_; }
+
 signals:
     void pieceClicked(pigmora::Piece piece);
 
@@ -64,6 +69,7 @@ private:
     QCursor brush_;
     std::optional<bool> overPiece_;   // which pointer is set; unset until the mouse is seen
     std::optional<Piece> pressed_;    // the piece a left press started on
+    bool diagonalPartnersTold_ = false;
 };
 
 }  // namespace pigmora::ui

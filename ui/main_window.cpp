@@ -284,7 +284,7 @@ void MainWindow::ShowScore(std::string_view scoreText) { strip_->setScore(fromVi
 
 void MainWindow::ShowAllPieces()
 {
-    setDiagonalPartnersTold(*board_, game_.level() == Level::Advanced);
+    board_->setDiagonalPartnersTold(game_.level() == Level::Advanced);
     board_->showAllSpaces();
 }
 
