@@ -179,6 +179,9 @@ TEST(DoubleDensityScreen, WindowIsTwiceTheSizeWithPointersAndIconForTheScreen)
     }
     w.boardAction(1)->trigger();
     QTest::mouseMove(w.windowHandle(), w.boardWidget()->mapTo(&w, QPoint(1, 100)));
+    // On a real X server the move comes back as an event of its own, later on a busy machine.
+    static_cast<void>(QTest::qWaitFor(
+        [&w] { return w.boardWidget()->cursor().shape() == Qt::BitmapCursor; }, 5000));
     const QPixmap boardBrush = w.boardWidget()->cursor().pixmap();
     EXPECT_EQ(boardBrush.devicePixelRatio(), 2.0);
     EXPECT_EQ(boardBrush.toImage(), boardCursor(2).pixmap().toImage());
