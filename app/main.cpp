@@ -1,4 +1,4 @@
-#include "main_window.h"
+#include "window/main_window.h"
 #include "startup.h"
 #include "window_watch.h"
 

@@ -1,7 +1,7 @@
 // The yardstick for start-up time and memory: a bare main window with a menu bar and a client
 // area of the game's size and place, and nothing else. It prints nothing and ends when closed.
 
-#include "layout.h"
+#include "common/layout.h"
 
 #include <QApplication>
 #include <QMainWindow>

@@ -22,10 +22,10 @@
 // of the case figures, and the single slowest sample. Then the same work as Google Benchmark
 // cases with manual timing.
 
-#include "board_widget.h"
-#include "main_window.h"
+#include "widgets/board_widget.h"
+#include "window/main_window.h"
 #include "test_support.h"
-#include "to_qt.h"
+#include "common/to_qt.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -16,9 +16,9 @@
 //   title_drawn     the title picture drawn by the code whatever the build stored, the same way
 // Prints key=value pairs on one line.
 
-#include "layout.h"
-#include "main_window.h"
-#include "pictures.h"
+#include "common/layout.h"
+#include "window/main_window.h"
+#include "pictures/pictures.h"
 
 #include <QApplication>
 #include <QMainWindow>

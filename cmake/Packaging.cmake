@@ -14,7 +14,7 @@ set(_pkg_src ${PROJECT_SOURCE_DIR}/packaging)
 set(_pkg_bin ${PROJECT_BINARY_DIR}/packaging)
 
 # The icons are drawn by the code that draws the window icon, never kept as files.
-add_executable(pigmora_render_icons ${PROJECT_SOURCE_DIR}/ui/tools/render_icons.cpp)
+add_executable(pigmora_render_icons ${PROJECT_SOURCE_DIR}/ui/pictures/tools/render_icons.cpp)
 target_link_libraries(pigmora_render_icons PRIVATE ui)
 set_target_properties(pigmora_render_icons PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${_pkg_bin})
 

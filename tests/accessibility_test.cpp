@@ -6,12 +6,12 @@
 // second run of this binary on a real AT-SPI bus (a11y_atspi.sh), where the rest runs as well;
 // a11y_game.py plays whole games there as an AT-SPI client.
 
-#include "board_accessible.h"
+#include "a11y/accessible_tree.h"
 #include "qt_app.h"
-#include "board_widget.h"
-#include "end_dialogs.h"
-#include "help_window.h"
-#include "main_window.h"
+#include "widgets/board_widget.h"
+#include "dialogs/end_dialogs.h"
+#include "dialogs/help_window.h"
+#include "window/main_window.h"
 #include "test_support.h"
 
 #include <QAccessible>

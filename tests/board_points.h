@@ -6,7 +6,7 @@
 // from the window itself.
 
 #include "board.h"
-#include "layout.h"
+#include "common/layout.h"
 
 #include <array>
 #include <cstddef>

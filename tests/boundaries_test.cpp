@@ -3,7 +3,7 @@
 // piece lies in one space beside pixels whose topmost piece lies in the other), then the drawn
 // board is read across it, at device pixel ratio 1 and 2.
 
-#include "board_widget.h"
+#include "widgets/board_widget.h"
 #include "qt_app.h"
 
 #include <QApplication>

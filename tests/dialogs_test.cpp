@@ -1,11 +1,11 @@
-#include "end_dialogs.h"
-#include "fonts.h"
-#include "help_window.h"
-#include "layout.h"
-#include "pictures.h"
+#include "dialogs/end_dialogs.h"
+#include "common/fonts.h"
+#include "dialogs/help_window.h"
+#include "common/layout.h"
+#include "pictures/pictures.h"
 #include "qt_app.h"
 #include "test_support.h"
-#include "to_qt.h"
+#include "common/to_qt.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -4,15 +4,15 @@
 // must be drawn for the surface, never a bitmap of another density scaled to fit. Run once more
 // on a real X server (hidpi_x11), it also checks the pointers as the server shows them.
 
-#include "board_widget.h"
+#include "widgets/board_widget.h"
 #include "qt_app.h"
-#include "end_dialogs.h"
-#include "help_window.h"
-#include "layout.h"
-#include "main_window.h"
-#include "pictures.h"
+#include "dialogs/end_dialogs.h"
+#include "dialogs/help_window.h"
+#include "common/layout.h"
+#include "window/main_window.h"
+#include "pictures/pictures.h"
 #include "test_support.h"
-#include "to_qt.h"
+#include "common/to_qt.h"
 
 #include <QAbstractButton>
 #include <QApplication>

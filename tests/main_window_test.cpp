@@ -4,14 +4,14 @@
 // must be a uniform 2 x 2 block.
 
 #include "board_points.h"
-#include "board_widget.h"
-#include "help_window.h"
-#include "layout.h"
-#include "main_window.h"
-#include "pictures.h"
+#include "widgets/board_widget.h"
+#include "dialogs/help_window.h"
+#include "common/layout.h"
+#include "window/main_window.h"
+#include "pictures/pictures.h"
 #include "qt_app.h"
 #include "test_support.h"
-#include "to_qt.h"
+#include "common/to_qt.h"
 
 #include <QAction>
 #include <QApplication>
@@ -322,7 +322,7 @@ TEST_F(MainWindowTest, EveryPieceShowsItsColourAtItsCentre)
     }
 }
 
-TEST_F(MainWindowTest, GameStripShowsPaletteScoreAndTheCurrentFrameOnly)
+TEST_F(MainWindowTest, ScoreAndPaletteShowsPaletteScoreAndTheCurrentFrameOnly)
 {
     startBoard(1);
     const QImage fresh = shot();

@@ -2,7 +2,7 @@
 // that font is a proportional sans serif, not the monospaced face fontconfig falls back to when
 // fonts-liberation is the only family it has.
 
-#include "main_window.h"
+#include "window/main_window.h"
 #include "qt_app.h"
 
 #include <QAction>

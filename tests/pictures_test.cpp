@@ -1,5 +1,5 @@
-#include "pictures.h"
-#include "prerendered.h"
+#include "pictures/pictures.h"
+#include "pictures/prerendered.h"
 #include "qt_app.h"
 #include "test_support.h"
 

@@ -5,13 +5,13 @@
 // given from outside once they are open. Records what the rules asked of the window, in order.
 
 #include "board_points.h"
-#include "board_widget.h"
-#include "end_dialogs.h"
-#include "help_window.h"
-#include "main_window.h"
+#include "widgets/board_widget.h"
+#include "dialogs/end_dialogs.h"
+#include "dialogs/help_window.h"
+#include "window/main_window.h"
 #include "solver.h"
 #include "test_support.h"
-#include "to_qt.h"
+#include "common/to_qt.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,9 +1,9 @@
-#include "end_dialogs.h"
+#include "dialogs/end_dialogs.h"
 
-#include "fonts.h"
-#include "layout.h"
-#include "pictures.h"
-#include "to_qt.h"
+#include "common/fonts.h"
+#include "common/layout.h"
+#include "pictures/pictures.h"
+#include "common/to_qt.h"
 
 #include <QDialog>
 #include <QIcon>

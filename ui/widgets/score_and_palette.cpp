@@ -1,10 +1,10 @@
-#include "game_strip.h"
+#include "widgets/score_and_palette.h"
 
-#include "board_accessible.h"
-#include "board_widget.h"
-#include "fonts.h"
-#include "layout.h"
-#include "to_qt.h"
+#include "common/fonts.h"
+#include "common/layout.h"
+#include "common/to_qt.h"
+#include "widgets/accessible_label.h"
+#include "widgets/board_widget.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -20,7 +20,7 @@ std::size_t paletteSlot(Colour colour)
     return at == kPlayingColours.end() ? 0 : static_cast<std::size_t>(at - kPlayingColours.begin());
 }
 
-GameStrip::GameStrip(QWidget* parent) : QWidget(parent)
+ScoreAndPalette::ScoreAndPalette(QWidget* parent) : QWidget(parent)
 {
     setFont(uiFont(TextSize::Normal));
     scoreLabel_ = new AccessibleLabel(QStringLiteral("Score"), this);
@@ -29,14 +29,14 @@ GameStrip::GameStrip(QWidget* parent) : QWidget(parent)
     showScoreLabel();
 }
 
-void GameStrip::setFrameVisible(std::size_t slot, bool visible)
+void ScoreAndPalette::setFrameVisible(std::size_t slot, bool visible)
 {
     if (frames_[slot] == visible) return;
     frames_[slot] = visible;
     update(toQRect(layout::highlightRect(slot)));
 }
 
-void GameStrip::setScore(const QString& text)
+void ScoreAndPalette::setScore(const QString& text)
 {
     if (score_ == text) return;
     score_ = text;
@@ -44,15 +44,15 @@ void GameStrip::setScore(const QString& text)
     showScoreLabel();
 }
 
-QRect GameStrip::labelRect(QPoint at, const QString& text) const
+QRect ScoreAndPalette::labelRect(QPoint at, const QString& text) const
 {
     const QFontMetrics metrics(font());
     return {at, QSize(metrics.horizontalAdvance(text), std::max(layout::kLabelLine, metrics.height()))};
 }
 
-QRect GameStrip::scoreRect() const { return labelRect(toQPoint(layout::kScorePos), score_); }
+QRect ScoreAndPalette::scoreRect() const { return labelRect(toQPoint(layout::kScorePos), score_); }
 
-void GameStrip::paintEvent(QPaintEvent*)
+void ScoreAndPalette::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const QColor ink = palette().color(QPalette::WindowText);
@@ -70,7 +70,7 @@ void GameStrip::paintEvent(QPaintEvent*)
 }
 
 // The score as assistive tools read it, where it is painted.
-void GameStrip::showScoreLabel()
+void ScoreAndPalette::showScoreLabel()
 {
     scoreLabel_->setText(score_);
     scoreLabel_->setGeometry(scoreRect());
@@ -91,7 +91,7 @@ void PaletteBox::setChosen(bool chosen)
 {
     if (chosen_ == chosen) return;
     chosen_ = chosen;
-    notifyChosenChanged(*this);
+    emit chosenChanged();
 }
 
 void PaletteBox::paintEvent(QPaintEvent*)

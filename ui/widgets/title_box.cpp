@@ -1,8 +1,8 @@
-#include "title_box.h"
+#include "widgets/title_box.h"
 
-#include "board_widget.h"
-#include "pictures.h"
-#include "prerendered.h"
+#include "widgets/board_widget.h"
+#include "pictures/pictures.h"
+#include "pictures/prerendered.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "menu_style.h"
+#include "desktop/menu_style.h"
 
 #include <QStyleOptionMenuItem>
 

@@ -1,9 +1,7 @@
-#include "board_widget.h"
+#include "widgets/board_widget.h"
 
-#include "board_accessible.h"
-#include "to_qt.h"
+#include "common/to_qt.h"
 
-#include <QAccessible>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -54,7 +52,6 @@ BoardWidget::BoardWidget(const GameState& state, QWidget* parent) : QWidget(pare
     setMouseTracking(true);
     // Everything inside is painted on every paint event.
     setAttribute(Qt::WA_OpaquePaintEvent);
-    installAccessibility();
 }
 
 QRect BoardWidget::pieceRect(Piece piece)
@@ -76,13 +73,13 @@ void BoardWidget::showSpace(Space space)
         changed += pieceRect(p);
     }
     update(changed & innerRect());
-    notifySpaceChanged(*this, space);
+    emit spaceShown(space);
 }
 
 void BoardWidget::showAllSpaces()
 {
     update();
-    notifyAllSpacesChanged(*this);
+    emit allSpacesShown();
 }
 
 void BoardWidget::setBrushCursor(const QCursor& cursor)

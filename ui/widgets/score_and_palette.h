@@ -18,10 +18,10 @@ namespace pigmora::ui {
 class AccessibleLabel;
 
 // The window's own surface: the outlines and the labels of the game strip, beneath every box.
-class GameStrip : public QWidget {
+class ScoreAndPalette : public QWidget {
     Q_OBJECT
 public:
-    explicit GameStrip(QWidget* parent);
+    explicit ScoreAndPalette(QWidget* parent);
 
     void setFrameVisible(std::size_t slot, bool visible);
     bool frameVisible(std::size_t slot) const { return frames_[slot]; }
@@ -29,6 +29,7 @@ public:
     void setScore(const QString& text);
     // Where lblScore stands with its current text.
     QRect scoreRect() const;
+    AccessibleLabel& scoreLabel() const { return *scoreLabel_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -55,6 +56,9 @@ public:
     // by the highlight frame alone.
     bool isChosen() const { return chosen_; }
     void setChosen(bool chosen);
+
+signals:
+    void chosenChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,8 +1,10 @@
-#include "board_accessible.h"
+#include "a11y/accessible_tree.h"
 
-#include "board_widget.h"
-#include "game_strip.h"
-#include "help_window.h"
+#include "common/to_qt.h"
+#include "dialogs/help_window.h"
+#include "widgets/accessible_label.h"
+#include "widgets/board_widget.h"
+#include "widgets/score_and_palette.h"
 #include "space_names.h"
 
 #include <QAccessible>
@@ -24,11 +26,6 @@ namespace pigmora::ui {
 namespace {
 
 QString colourText(Colour c) { return QString::fromLatin1(colourName(c)); }
-
-QString fromView(std::string_view text)
-{
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The spaces next to this one. A fixed region has no list of its own; its neighbours are the
 // playable spaces that list it.
@@ -299,7 +296,7 @@ void installAccessibility()
     (void)installed;
 }
 
-QString accessibleSpaceName(Space space) { return fromView(spaceName(space)); }
+QString accessibleSpaceName(Space space) { return toQString(spaceName(space)); }
 
 QString accessibleSpaceDescription(const GameState& state, Space space, bool diagonals)
 {
@@ -345,39 +342,39 @@ void notifyAllSpacesChanged(BoardWidget& board)
     }
 }
 
-void notifyChosenChanged(QWidget& paletteBox)
+void notifyChosenChanged(PaletteBox& box)
 {
     if (!QAccessible::isActive()) return;
     QAccessible::State changed;
     changed.checked = true;
-    QAccessibleStateChangeEvent event(&paletteBox, changed);
+    QAccessibleStateChangeEvent event(&box, changed);
     QAccessible::updateAccessibility(&event);
 }
 
-AccessibleLabel::AccessibleLabel(const QString& caption, QWidget* parent) : QWidget(parent)
+void announceChangesOf(BoardWidget& board)
 {
-    installAccessibility();
-    setAccessibleName(caption);
-    // Seen only by assistive tools: the parent's painting shows through, its clicks go past.
-    setAttribute(Qt::WA_TransparentForMouseEvents);
+    QObject::connect(&board, &BoardWidget::spaceShown, &board,
+                     [&board](Space space) { notifySpaceChanged(board, space); });
+    QObject::connect(&board, &BoardWidget::allSpacesShown, &board,
+                     [&board] { notifyAllSpacesChanged(board); });
 }
 
-void AccessibleLabel::setNumberRange(int lowest, int highest)
+void announceChangesOf(PaletteBox& box)
 {
-    lowest_ = lowest;
-    highest_ = highest;
+    QObject::connect(&box, &PaletteBox::chosenChanged, &box, [&box] { notifyChosenChanged(box); });
 }
 
-void AccessibleLabel::setText(const QString& text)
+void announceChangesOf(AccessibleLabel& label)
 {
-    if (text == text_) return;
-    text_ = text;
-    if (!QAccessible::isActive()) return;
-    if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(this)) {
-        QAccessibleValueChangeEvent changed(iface, hasNumberRange() ? QVariant(text_.toInt())
-                                                                    : QVariant(text_));
-        QAccessible::updateAccessibility(&changed);
-    }
+    QObject::connect(&label, &AccessibleLabel::textChanged, &label, [&label] {
+        if (!QAccessible::isActive()) return;
+        if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&label)) {
+            const QString text = label.text();
+            QAccessibleValueChangeEvent changed(
+                iface, label.hasNumberRange() ? QVariant(text.toInt()) : QVariant(text));
+            QAccessible::updateAccessibility(&changed);
+        }
+    });
 }
 
 }  // namespace pigmora::ui

@@ -3,12 +3,15 @@
 // The board's colours and the layout's numbers as Qt values.
 
 #include "colour.h"
-#include "layout.h"
+#include "common/layout.h"
 
 #include <QColor>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <QString>
+
+#include <string_view>
 
 namespace pigmora::ui {
 
@@ -21,5 +24,11 @@ inline QColor toQColor(Colour c)
 constexpr QPoint toQPoint(layout::Point p) { return {p.x, p.y}; }
 constexpr QSize toQSize(layout::Size s) { return {s.width, s.height}; }
 constexpr QRect toQRect(layout::Rect r) { return {r.left, r.top, r.width, r.height}; }
+
+// The board's and the rules' texts are UTF-8.
+inline QString toQString(std::string_view utf8)
+{
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
 
 }  // namespace pigmora::ui

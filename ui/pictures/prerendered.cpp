@@ -1,4 +1,4 @@
-#include "prerendered.h"
+#include "pictures/prerendered.h"
 
 namespace pigmora::ui {
 

@@ -9,15 +9,21 @@
 #include "game.h"
 
 #include <QString>
-#include <QWidget>
 
 namespace pigmora::ui {
 
+class AccessibleLabel;
 class BoardWidget;
+class PaletteBox;
 
 // Registers the interfaces below with Qt's accessibility; the first call does it, later ones
-// nothing. Every widget that needs it calls it when made.
+// nothing. The main window calls it before it makes its widgets.
 void installAccessibility();
+
+// Passes the changes that these widgets signal on to an active accessibility client.
+void announceChangesOf(BoardWidget& board);
+void announceChangesOf(PaletteBox& box);
+void announceChangesOf(AccessibleLabel& label);
 
 // A space as a person is told it: "Space 17" in reading order, or "Region A".
 QString accessibleSpaceName(Space space);
@@ -34,30 +40,6 @@ void notifySpaceChanged(BoardWidget& board, Space space);
 void notifyAllSpacesChanged(BoardWidget& board);
 
 // Tells an active client that a palette box became the chosen one, or stopped being it.
-void notifyChosenChanged(QWidget& paletteBox);
-
-// An invisible stand-in for a text that its parent paints itself: assistive tools read its name
-// (the caption) and its value (the text; a number also through the value interface, so that a
-// reader says "Score, 7" and hears when it changes). It paints nothing and takes no mouse events.
-class AccessibleLabel : public QWidget {
-    Q_OBJECT
-public:
-    AccessibleLabel(const QString& caption, QWidget* parent);
-
-    QString text() const { return text_; }
-    // Tells an active client of a change.
-    void setText(const QString& text);
-
-    // The text is a whole number from lowest to highest.
-    void setNumberRange(int lowest, int highest);
-    bool hasNumberRange() const { return lowest_ <= highest_; }
-    int lowest() const { return lowest_; }
-    int highest() const { return highest_; }
-
-private:
-    QString text_;
-    int lowest_ = 0;
-    int highest_ = -1;  // no range
-};
+void notifyChosenChanged(PaletteBox& box);
 
 }  // namespace pigmora::ui

@@ -1,4 +1,4 @@
-#include "beep.h"
+#include "desktop/beep.h"
 
 #include <QApplication>
 #include <QGuiApplication>

@@ -3,7 +3,7 @@
 // frmFourColor: the main window. It owns the one game, shows its state, turns clicks and menu
 // commands into the rules' operations and supplies the effects and window operations they call.
 
-#include "end_dialogs.h"
+#include "dialogs/end_dialogs.h"
 #include "game.h"
 
 #include <QImage>
@@ -22,7 +22,7 @@ namespace pigmora::ui {
 class BoardWidget;
 class HelpWindow;
 class PaletteBox;
-class GameStrip;
+class ScoreAndPalette;
 class TitleBox;
 
 class MainWindow : public QMainWindow, public PlayEffects, public WindowOps {
@@ -82,7 +82,7 @@ private:
     void chooseLevel(Level level);
 
     Game game_;
-    GameStrip* strip_ = nullptr;
+    ScoreAndPalette* strip_ = nullptr;
     BoardWidget* board_ = nullptr;
     TitleBox* title_ = nullptr;
     std::array<PaletteBox*, 4> palette_{};

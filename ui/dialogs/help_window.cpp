@@ -1,8 +1,7 @@
-#include "help_window.h"
+#include "dialogs/help_window.h"
 
-#include "board_accessible.h"
-#include "fonts.h"
-#include "pictures.h"
+#include "common/fonts.h"
+#include "pictures/pictures.h"
 
 #include <QLabel>
 
@@ -46,7 +45,6 @@ QLabel* addLabel(QWidget* parent, const char* name, const QString& text, const Q
 
 HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window)
 {
-    installAccessibility();  // read as a dialog
     setObjectName(QStringLiteral("frmHelp"));
     setWindowTitle(QStringLiteral("Playing \"Pigmora\""));
     setWindowIcon(pigmora::ui::windowIcon());  // not QWidget::windowIcon()

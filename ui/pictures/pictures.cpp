@@ -1,9 +1,9 @@
-#include "pictures.h"
+#include "pictures/pictures.h"
 
 #include "colour.h"
-#include "fonts.h"
-#include "prerendered.h"
-#include "to_qt.h"
+#include "common/fonts.h"
+#include "pictures/prerendered.h"
+#include "common/to_qt.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>

@@ -1,15 +1,16 @@
-#include "main_window.h"
+#include "window/main_window.h"
 
-#include "beep.h"
-#include "board_accessible.h"
-#include "board_widget.h"
-#include "game_strip.h"
-#include "help_window.h"
-#include "layout.h"
-#include "menu_style.h"
-#include "pictures.h"
-#include "title_box.h"
-#include "to_qt.h"
+#include "a11y/accessible_tree.h"
+#include "common/layout.h"
+#include "common/to_qt.h"
+#include "desktop/beep.h"
+#include "desktop/menu_style.h"
+#include "dialogs/help_window.h"
+#include "pictures/pictures.h"
+#include "widgets/accessible_label.h"
+#include "widgets/board_widget.h"
+#include "widgets/score_and_palette.h"
+#include "widgets/title_box.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -24,15 +25,11 @@ namespace pigmora::ui {
 
 namespace {
 
-QString fromView(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 }  // namespace
 
 MainWindow::MainWindow() : game_(*this, *this)
 {
+    installAccessibility();
     // First of all, so that the picture is ready by the first frame; for the density the window
     // is expected on.
     titleDrawing_ = drawTitleInBackground(devicePixelRatioF());
@@ -105,7 +102,7 @@ void MainWindow::buildClientArea()
     // Fixed positions and no layout: nothing moves when the window is resized. Siblings made
     // later lie in front, so the boxes are made from the back: pctFColor, pctRed, pctBlue,
     // pctYellow, pctGreen, pctTitle.
-    strip_ = new GameStrip(this);
+    strip_ = new ScoreAndPalette(this);
     strip_->setObjectName(QStringLiteral("surface"));
     setCentralWidget(strip_);
 
@@ -114,6 +111,8 @@ void MainWindow::buildClientArea()
     board_->move(toQPoint(layout::kBoardPos));
     board_->hide();
     connect(board_, &BoardWidget::pieceClicked, this, [this](Piece p) { game_.ClickPiece(p); });
+    announceChangesOf(*board_);
+    announceChangesOf(strip_->scoreLabel());
 
     for (std::size_t slot = 0; slot < kPlayingColours.size(); ++slot) {
         const Colour colour = kPlayingColours[slot];
@@ -121,6 +120,7 @@ void MainWindow::buildClientArea()
         box->setObjectName(QStringLiteral("pct%1").arg(QString::fromLatin1(colourName(colour))));
         box->setGeometry(toQRect(layout::paletteBoxRect(slot)));
         palette_[slot] = box;
+        announceChangesOf(*box);
     }
 
     title_ = new TitleBox(std::move(titleDrawing_), devicePixelRatioF(), strip_);
@@ -233,7 +233,7 @@ void MainWindow::ShowLoseDialog(std::string_view finalScore, std::string_view co
 {
     if (ending_) return;
     strip_->repaint();
-    afterDialog(runLoseDialog(fromView(finalScore), fromView(comment),
+    afterDialog(runLoseDialog(toQString(finalScore), toQString(comment),
                               [this] { game_.ReturnToTitle(); }));
 }
 
@@ -280,7 +280,7 @@ void MainWindow::SetBusyPointer(bool busy)
 
 void MainWindow::ShowSpace(Space space) { board_->showSpace(space); }
 
-void MainWindow::ShowScore(std::string_view scoreText) { strip_->setScore(fromView(scoreText)); }
+void MainWindow::ShowScore(std::string_view scoreText) { strip_->setScore(toQString(scoreText)); }
 
 void MainWindow::ShowAllPieces()
 {

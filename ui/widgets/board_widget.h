@@ -40,8 +40,7 @@ public:
 
     const GameState& state() const { return state_; }
 
-    // Repaints just the pieces of one space, or all of them; an active accessibility client
-    // hears of the change.
+    // Repaints just the pieces of one space, or all of them, and says so.
     void showSpace(Space space);
     void showAllSpaces();
 
@@ -54,6 +53,8 @@ public:
 
 signals:
     void pieceClicked(pigmora::Piece piece);
+    void spaceShown(pigmora::Space space);
+    void allSpacesShown();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -4,7 +4,7 @@
 // drawing code, one image per device pixel ratio the build names, so that start-up only has to
 // load them. Any other ratio is drawn at run time.
 
-#include "pictures.h"
+#include "pictures/pictures.h"
 
 #include <QImage>
 
