@@ -93,7 +93,10 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Besides the libraries: Qt's Wayland platform and the bell that a Wayland desktop plays; the
 # faces of the game's texts; and a proportional sans for the menus, which use the system's
 # sans-serif, Liberation Mono where fonts-liberation alone is installed.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qt6-wayland, libcanberra0, libcanberra-pulse, sound-theme-freedesktop, fonts-liberation, fonts-dejavu-core")
+# The depends group of tools/debian-packages.
+file(STRINGS ${PROJECT_SOURCE_DIR}/tools/debian-packages _pkg_lines REGEX "^depends[ \t]+")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tools/debian-packages)
+list(TRANSFORM _pkg_lines REPLACE "^depends[ \t]+([^ \t#]+).*$" "\\1")
+list(JOIN _pkg_lines ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 include(CPack)

@@ -6,34 +6,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(
-  cmake make g++ pkg-config
-  qt6-base-dev libgl-dev
-  fonts-liberation fonts-dejavu-core
-  libgtest-dev libgmock-dev libbenchmark-dev libcadical-dev
-  xvfb xauth xdotool imagemagick x11-utils at-spi2-core dbus
-  python3-gi
-  gir1.2-atspi-2.0
-  desktop-file-utils appstream dpkg-dev lintian file binutils devscripts
-  libx11-dev libxdamage-dev libxfixes-dev time
-  qt6-wayland
-  libcanberra0
-  libcanberra-pulse
-  sound-theme-freedesktop
-  openbox
-  weston
-  pulseaudio
-  pulseaudio-utils
-  libxcb1-dev
-)
-play_packages=(
-  cmake make g++ qt6-base-dev libgl-dev fonts-liberation fonts-dejavu-core
-  qt6-wayland
-  libcanberra0
-  libcanberra-pulse
-  sound-theme-freedesktop
-)
-[ "${1:-}" = "--play-only" ] && packages=("${play_packages[@]}")
+# tools/debian-packages: the play group, and for the tests the test group besides.
+groups=(play test)
+[ "${1:-}" = "--play-only" ] && groups=(play)
+mapfile -t packages < <(tools/debian-packages.sh "${groups[@]}")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -37,8 +37,7 @@ for lib in libc6 libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6; do
 done
 # Qt's Wayland platform and its bell; the faces of the game's texts, and a proportional sans for
 # the menus even where only fonts-liberation would be.
-for pkg in qt6-wayland libcanberra0 libcanberra-pulse sound-theme-freedesktop fonts-liberation \
-           fonts-dejavu-core; do
+for pkg in $("$(dirname "$0")/../../tools/debian-packages.sh" depends); do
   grep -Fxq "$pkg" <<<"$depended" || fail "Depends lacks $pkg: $depends"
 done
 

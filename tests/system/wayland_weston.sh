@@ -15,6 +15,7 @@ sounds=${2:?beep_sounds}
 planner=${3:?space_order_plan}
 out=${4:-}
 here=$(cd "$(dirname "$0")" && pwd)
+support=$here/../support
 
 skip() { echo "SKIPPED: $*"; exit 77; }
 for tool in weston weston-screenshooter pulseaudio pactl Xvfb import convert python3 dbus-run-session; do

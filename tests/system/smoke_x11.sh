@@ -7,18 +7,12 @@ set -u
 prog=${1:?program}
 shots=${2:-}
 
-for tool in Xvfb xdotool import convert; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "SKIPPED: $tool is not installed (needs xvfb, xdotool and imagemagick)"
-        exit 77
-    fi
-done
-
-# A server of its own, on a display it picks itself, so parallel runs never collide.
-if [ -z "${PIGMORA_SMOKE_DISPLAY:-}" ]; then
-    export PIGMORA_SMOKE_DISPLAY=1
-    exec "$(dirname "$0")/under_xvfb.sh" "$0" "$@"
-fi
+. "$(dirname "$0")/../support/harness.sh"
+harness_need Xvfb xdotool import convert
+# Screenshots stay where the test was run; resolved before the harness changes HOME.
+[ -n "$shots" ] || shots=$PWD/smoke_x11_shots
+harness_begin
+start_xvfb 1600x1000
 
 [ -n "$shots" ] || shots=$PWD/smoke_x11_shots
 mkdir -p "$shots"
@@ -29,7 +23,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 "$prog" &
 pid=$!
-trap 'kill "$pid" 2>/dev/null' EXIT
+harness_started "$pid"
 
 win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Pigmora$' | head -n 1)
 [ -n "$win" ] || fail "no window with the caption Pigmora appeared"
@@ -89,7 +83,6 @@ if kill -0 "$pid" 2>/dev/null; then
 else
     wait "$pid" || { echo "FAIL: the program exited with an error"; status=1; }
 fi
-trap - EXIT
 
 [ "$status" = 0 ] && echo "screenshots in $shots"
 exit "$status"

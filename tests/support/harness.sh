@@ -1,0 +1,226 @@
+# The one harness of the system tests, sourced by every script in tests/system/ (and by the few
+# wrappers in tests/support/). It starts the real servers a test needs, each on a display, socket,
+# bus or runtime folder of the test's own, and stops every one of them by its process id when the
+# test ends, so that tests run side by side and leave nothing behind.
+#
+#   . "$(dirname "$0")/../support/harness.sh"
+#   harness_need Xvfb xdotool        # exit 77 (skipped) when a program is missing
+#   harness_begin                    # a private folder $H_TMP, private XDG folders and HOME
+#   start_xvfb 1024x768              # exports DISPLAY
+#   start_openbox                    # or another window manager
+#   ...
+#   harness_fail "what went wrong"   # exit 1
+#
+# Every start_* function waits until its server answers, or fails the test with its log.
+
+H_SUPPORT=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+H_TMP=
+H_PIDS=()
+
+harness_skip() { echo "SKIPPED: $*"; exit 77; }
+harness_fail() { echo "FAIL: $*"; exit 1; }
+
+# The Debian package that brings a program, for the skip message.
+harness_package_of() {
+    case $1 in
+        Xvfb) echo xvfb ;;
+        xdotool) echo xdotool ;;
+        xprop | xwininfo | xwd) echo x11-utils ;;
+        import | convert | compare) echo imagemagick ;;
+        openbox) echo openbox ;;
+        weston | weston-screenshooter) echo weston ;;
+        mutter) echo mutter ;;
+        kwin_x11) echo kwin-x11 ;;
+        kwin_wayland) echo kwin-wayland ;;
+        pulseaudio) echo pulseaudio ;;
+        pactl | pacat) echo pulseaudio-utils ;;
+        dbus-daemon | dbus-run-session | dbus-send) echo dbus ;;
+        orca) echo orca ;;
+        speech-dispatcher) echo speech-dispatcher ;;
+        python3) echo python3 ;;
+        *) echo "$1" ;;
+    esac
+}
+
+# harness_need <program...>: skips the test unless every program is on the path.
+harness_need() {
+    local tool missing=()
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null 2>&1 || missing+=("$tool ($(harness_package_of "$tool"))")
+    done
+    [ ${#missing[@]} -eq 0 ] || harness_skip "not installed: ${missing[*]}"
+}
+
+# harness_started <pid>: the process is stopped when the test ends.
+harness_started() { H_PIDS+=("$1"); }
+
+# harness_stop <pid>: stops one process now, and waits for it.
+harness_stop() {
+    kill "$1" 2>/dev/null
+    wait "$1" 2>/dev/null
+    local kept=() p
+    for p in "${H_PIDS[@]}"; do [ "$p" = "$1" ] || kept+=("$p"); done
+    H_PIDS=("${kept[@]}")
+}
+
+harness_cleanup() {
+    local i
+    # Last started first: the program before its window manager, the manager before its server.
+    for ((i = ${#H_PIDS[@]} - 1; i >= 0; i--)); do kill "${H_PIDS[i]}" 2>/dev/null; done
+    for ((i = ${#H_PIDS[@]} - 1; i >= 0; i--)); do wait "${H_PIDS[i]}" 2>/dev/null; done
+    [ -z "$H_TMP" ] || rm -rf "$H_TMP"
+}
+
+# harness_begin: a private folder for everything the test makes ($H_TMP), with the test's own
+# runtime, configuration and cache folders and HOME, so that no server or client reads or writes
+# the user's own; removed at the end with every process the harness started.
+harness_begin() {
+    H_TMP=$(mktemp -d "${TMPDIR:-/tmp}/pigmora-test.XXXXXX")
+    chmod 700 "$H_TMP"
+    trap harness_cleanup EXIT
+    export XDG_RUNTIME_DIR=$H_TMP/runtime XDG_CONFIG_HOME=$H_TMP/config
+    export XDG_CACHE_HOME=$H_TMP/cache XDG_DATA_HOME=$H_TMP/data HOME=$H_TMP/home
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+    mkdir -p "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME" "$HOME"
+    unset DISPLAY WAYLAND_DISPLAY QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS SESSION_MANAGER
+}
+
+# harness_wait <tries of 0.1 s> <command...>: true once the command succeeds.
+harness_wait() {
+    local tries=$1 i
+    shift
+    for ((i = 0; i < tries; i++)); do
+        "$@" >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# start_xvfb [WIDTHxHEIGHT]: a virtual X server on a display number it picks itself.
+start_xvfb() {
+    local size=${1:-1600x1000} file=$H_TMP/xvfb.display
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$file" 2>"$H_TMP/xvfb.log" &
+    local pid=$!
+    harness_started "$pid"
+    harness_wait 100 test -s "$file" || { cat "$H_TMP/xvfb.log"; harness_fail "Xvfb did not start"; }
+    DISPLAY=:$(head -n 1 "$file")
+    export DISPLAY
+}
+
+# The window manager that runs on $DISPLAY has set _NET_SUPPORTING_WM_CHECK.
+harness_wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+
+# start_openbox: openbox on its built-in defaults (the configuration folder is the test's own).
+start_openbox() {
+    openbox --sm-disable >"$H_TMP/openbox.log" 2>&1 &
+    harness_started $!
+    harness_wait 100 harness_wm_running || { cat "$H_TMP/openbox.log"; harness_fail "openbox did not start"; }
+}
+
+# start_session_bus: a D-Bus session bus of the test's own (DBUS_SESSION_BUS_ADDRESS).
+start_session_bus() {
+    local file=$H_TMP/bus.address
+    dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$file" 2>"$H_TMP/dbus.log" &
+    harness_started $!
+    harness_wait 100 test -s "$file" || { cat "$H_TMP/dbus.log"; harness_fail "dbus-daemon did not start"; }
+    DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$file")
+    export DBUS_SESSION_BUS_ADDRESS
+}
+
+harness_atspi_launcher() {
+    local candidate
+    for candidate in /usr/libexec/at-spi-bus-launcher /usr/lib/at-spi2-core/at-spi-bus-launcher; do
+        [ -x "$candidate" ] && echo "$candidate" && return 0
+    done
+    return 1
+}
+
+# start_atspi: the accessibility bus on the session bus, and Qt's bridge to it always on.
+start_atspi() {
+    local launcher
+    launcher=$(harness_atspi_launcher) || harness_skip "at-spi-bus-launcher not found (at-spi2-core)"
+    "$launcher" --launch-immediately >"$H_TMP/atspi.log" 2>&1 &
+    harness_started $!
+    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+    harness_wait 100 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+        org.a11y.Bus.GetAddress || { cat "$H_TMP/atspi.log"; harness_fail "the accessibility bus did not start"; }
+}
+
+# harness_python: the system's Python with Debian's AT-SPI bindings, before any other on the
+# path; skips the test without them.
+harness_python() {
+    local candidate
+    for candidate in /usr/bin/python3 python3; do
+        if "$candidate" -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null; then
+            echo "$candidate"
+            return 0
+        fi
+    done
+    harness_skip "the AT-SPI bindings for Python are missing (python3-gi, gir1.2-atspi-2.0)"
+}
+
+# harness_need_qt_wayland: skips the test without Qt's Wayland platform.
+harness_need_qt_wayland() {
+    local plugins
+    plugins=$(qtpaths6 --query QT_INSTALL_PLUGINS 2>/dev/null || echo /usr/lib/x86_64-linux-gnu/qt6/plugins)
+    ls "$plugins"/platforms/libqwayland-*.so >/dev/null 2>&1 || harness_skip "Qt's Wayland platform is missing (qt6-wayland)"
+}
+
+# start_weston [WIDTHxHEIGHT]: a headless Weston with the pixman renderer (WAYLAND_DISPLAY).
+start_weston() {
+    local size=${1:-1024x768} socket=pigmora-weston-$$ backend pid
+    # The options of Weston 11; later ones name the back end and the renderer on their own.
+    for backend in "--backend=headless-backend.so --use-pixman" "--backend=headless --renderer=pixman"; do
+        # shellcheck disable=SC2086
+        weston $backend --socket="$socket" --debug --no-config --idle-time=0 --width="${size%x*}" \
+            --height="${size#*x}" >"$H_TMP/weston.log" 2>&1 &
+        pid=$!
+        for _ in $(seq 100); do
+            [ -S "$XDG_RUNTIME_DIR/$socket" ] || ! kill -0 "$pid" 2>/dev/null && break
+            sleep 0.1
+        done
+        [ -S "$XDG_RUNTIME_DIR/$socket" ] && break
+        kill "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+    done
+    [ -S "$XDG_RUNTIME_DIR/$socket" ] || { cat "$H_TMP/weston.log"; harness_fail "weston did not start"; }
+    harness_started "$pid"
+    export WAYLAND_DISPLAY=$socket
+}
+
+# start_pulse: a private PulseAudio whose only sink writes into the pipe $H_PULSE/sink, which
+# harness_record reads. It refuses a system-wide start as root; this one, with its own runtime
+# folder and no autospawn, runs the same way for root and for anyone else.
+start_pulse() {
+    H_PULSE=$H_TMP/pulse
+    mkdir -m 700 "$H_PULSE"
+    mkfifo -m 600 "$H_PULSE/sink"
+    cat >"$H_PULSE/server.pa" <<EOF
+load-module module-native-protocol-unix auth-anonymous=1 socket=$H_PULSE/native
+load-module module-pipe-sink sink_name=recorder file=$H_PULSE/sink format=s16le rate=44100 channels=1
+set-default-sink recorder
+EOF
+    printf 'autospawn = no\n' >"$H_PULSE/client.conf"
+    export PULSE_SERVER=unix:$H_PULSE/native PULSE_CLIENTCONFIG=$H_PULSE/client.conf
+    PULSE_RUNTIME_PATH=$H_PULSE PULSE_STATE_PATH=$H_PULSE \
+        pulseaudio -n --daemonize=no --system=false --exit-idle-time=-1 --disallow-exit \
+        --use-pid-file=no --disable-shm=yes --log-target=stderr -F "$H_PULSE/server.pa" \
+        2>"$H_TMP/pulseaudio.log" &
+    H_PULSE_PID=$!
+    harness_started "$H_PULSE_PID"
+    harness_wait 100 pactl info || { cat "$H_TMP/pulseaudio.log"; harness_fail "pulseaudio did not start"; }
+}
+
+# harness_record <file> <command...>: what the sound server plays while the command runs.
+harness_record() {
+    local file=$1 rec code
+    shift
+    cat "$H_PULSE/sink" >"$file" &
+    rec=$!
+    "$@"
+    code=$?
+    sleep 1
+    kill "$rec" 2>/dev/null
+    wait "$rec" 2>/dev/null
+    return $code
+}
