@@ -1,12 +1,18 @@
 #include "desktop/beep.h"
 
+#include "desktop/desktop_bell.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QString>
 
 #include <dlfcn.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
+#include <thread>
 
 namespace pigmora::ui {
 
@@ -22,8 +28,8 @@ struct Canberra {
     PlayFn play = nullptr;
 };
 
-// Loaded on the first beep and kept to the end: opening the sound server costs more than a
-// beep should, and start-up maps nothing of it.
+// Loaded on the first sound and kept to the end: opening the sound server costs more than a
+// beep should, and start-up maps nothing of it. Only the sound thread calls it.
 const Canberra* canberra()
 {
     static const Canberra* const loaded = []() -> const Canberra* {
@@ -43,6 +49,66 @@ const Canberra* canberra()
     return loaded;
 }
 
+void playThemeBell()
+{
+    if (const Canberra* ca = canberra()) {
+        // The sound theme's bell; a theme without the window system's own bell falls back to it.
+        ca->play(ca->context, 0, "event.id", "bell-window-system", "event.description", "Beep",
+                 static_cast<const char*>(nullptr));
+    }
+}
+
+// One thread plays the sounds, one at a time, so that a sound server that stalls holds up no
+// click. A beep waits there at most one at a time, and one that has waited longer than a beep's
+// moment is dropped: a server that wakes up plays no backlog of bells.
+class SoundThread {
+public:
+    using Clock = std::chrono::steady_clock;
+    static constexpr auto kStale = std::chrono::milliseconds(300);
+
+    void ask()
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            askedAt_ = Clock::now();
+            waiting_ = true;
+            if (!started_) {
+                started_ = true;
+                // It lives to the end of the program; a hung server may keep it in a call.
+                std::thread([this] { run(); }).detach();
+            }
+        }
+        wake_.notify_one();
+    }
+
+private:
+    void run()
+    {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return waiting_; });
+            waiting_ = false;
+            const bool fresh = Clock::now() - askedAt_ <= kStale;
+            lock.unlock();
+            if (fresh) playThemeBell();
+            lock.lock();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    Clock::time_point askedAt_;
+    bool waiting_ = false;
+    bool started_ = false;
+};
+
+SoundThread& soundThread()
+{
+    // Never destroyed: its thread may still be inside the sound server's library at exit.
+    static SoundThread* const thread = new SoundThread;
+    return *thread;
+}
+
 bool platformHasBell()
 {
     return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
@@ -56,11 +122,8 @@ void systemBeep()
         QApplication::beep();
         return;
     }
-    if (const Canberra* ca = canberra()) {
-        // The sound theme's bell; a theme without the window system's own bell falls back to it.
-        ca->play(ca->context, 0, "event.id", "bell-window-system", "event.description", "Beep",
-                 static_cast<const char*>(nullptr));
-    }
+    if (ringDesktopBell(QGuiApplication::focusWindow())) return;
+    soundThread().ask();
 }
 
 }  // namespace pigmora::ui

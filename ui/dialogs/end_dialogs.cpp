@@ -4,6 +4,7 @@
 #include "common/layout.h"
 #include "pictures/pictures.h"
 #include "common/to_qt.h"
+#include "dialogs/caption_bar.h"
 
 #include <QDialog>
 #include <QIcon>
@@ -122,6 +123,7 @@ public:
         yes->installEventFilter(this);
         no->installEventFilter(this);
         offerNoMinimiseOrMaximise();
+        frame_ = new OwnCaptionFrame(this);
 
         // A mnemonic click lands later; once one button has decided, a second one changes nothing.
         connect(yes, &QPushButton::clicked, this, [this, &outcome, onPlayAgain] {
@@ -139,6 +141,15 @@ public:
             outcome = DialogOutcome::Quit;
             reject();
         });
+    }
+
+    // On Wayland the dialog draws its own caption bar (dialogs/caption_bar.h).
+    void setVisible(bool visible) override
+    {
+        if (visible) frame_->beforeShow();
+        else frame_->beforeHide();
+        QDialog::setVisible(visible);
+        if (visible) frame_->afterShow();
     }
 
 protected:
@@ -183,6 +194,8 @@ protected:
     }
 
 private:
+    OwnCaptionFrame* frame_ = nullptr;
+
     // The caption bar shows the caption alone. Window managers that honour the Motif hints read
     // that from the window flags; others leave minimise to the window type alone, and offer none
     // for a window of the tool bar type, which stays a transient of the main window. The dialog

@@ -1,0 +1,52 @@
+#pragma once
+
+// The few Wayland requests that Qt's own platform makes no use of: the desktop's bell, the
+// decoration mode and the modal hint of a dialog. Only on the Wayland platform; everywhere else
+// every function here does nothing and reports that.
+//
+// The compositor's globals are read once, through a registry of our own on an event queue of our
+// own, so that nothing here dispatches Qt's events.
+
+#include <cstdint>
+
+class QWindow;
+struct wl_interface;
+struct wl_proxy;
+struct wl_surface;
+
+namespace pigmora::ui::wayland {
+
+// The interfaces, as the protocols describe them (only what is used here, complete events).
+extern const wl_interface xdgSystemBellV1;       // xdg_system_bell_v1
+extern const wl_interface gtkShell1;             // gtk_shell1
+extern const wl_interface gtkSurface1;           // gtk_surface1
+extern const wl_interface xdgWmDialogV1;         // xdg_wm_dialog_v1
+extern const wl_interface xdgDialogV1;           // xdg_dialog_v1
+extern const wl_interface xdgDecorationManagerV1;  // zxdg_decoration_manager_v1
+extern const wl_interface xdgToplevelDecorationV1;  // zxdg_toplevel_decoration_v1
+extern const wl_interface xdgActivationV1;        // xdg_activation_v1
+extern const wl_interface xdgActivationTokenV1;   // xdg_activation_token_v1
+
+// True when the program runs on Qt's Wayland platform with a connection.
+bool active();
+
+// True when the compositor offers a global of that interface name (nothing is bound).
+bool offers(const char* interface);
+
+// The global of that interface bound at most at `version` on our queue, once for the whole run;
+// null when the compositor offers none (or the platform is another).
+wl_proxy* global(const wl_interface& interface, std::uint32_t version);
+
+// The window's wl_surface and xdg_toplevel while it is shown; null otherwise.
+wl_surface* surfaceOf(QWindow* window);
+wl_proxy* toplevelOf(QWindow* window);
+
+// Asks the compositor to give `window` the keyboard (xdg-activation), on behalf of the window
+// that has it now and of the last input; false where the compositor has no such request. Waits
+// for the compositor's token (one round trip on our own queue).
+bool activate(QWindow* window);
+
+// Sends what was asked and drops the events that came for our objects (none is listened to).
+void flush();
+
+}  // namespace pigmora::ui::wayland
