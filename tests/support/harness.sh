@@ -224,3 +224,90 @@ harness_record() {
     wait "$rec" 2>/dev/null
     return $code
 }
+
+# start_mutter [WIDTHxHEIGHT]: mutter as a headless Wayland compositor with one virtual monitor
+# (WAYLAND_DISPLAY), on the test's session bus (start_session_bus first). Its log,
+# $H_TMP/mutter.log, tells where it places each window and which one takes the keyboard
+# (MUTTER_DEBUG) and holds every request of its clients (WAYLAND_DEBUG=server), the bells among
+# them. Its remote-desktop interface on the bus drives a pointer and a keyboard (mutter_input).
+start_mutter() {
+    local size=${1:-1024x768} socket=pigmora-mutter-$$ pid
+    [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || harness_fail "start_mutter needs start_session_bus"
+    MUTTER_DEBUG=placement,geometry,focus WAYLAND_DEBUG=server \
+        mutter --wayland --headless --no-x11 --virtual-monitor "$size" --wayland-display="$socket" \
+        >"$H_TMP/mutter.log" 2>&1 &
+    pid=$!
+    harness_started "$pid"
+    harness_wait 200 test -S "$XDG_RUNTIME_DIR/$socket" ||
+        { tail -n 30 "$H_TMP/mutter.log"; harness_fail "mutter did not start"; }
+    harness_wait 100 dbus-send --session --print-reply --dest=org.gnome.Mutter.RemoteDesktop \
+        /org/gnome/Mutter/RemoteDesktop org.freedesktop.DBus.Peer.Ping ||
+        { tail -n 30 "$H_TMP/mutter.log"; harness_fail "mutter's remote desktop did not answer"; }
+    H_COMPOSITOR_LOG=$H_TMP/mutter.log
+    export WAYLAND_DISPLAY=$socket
+}
+
+# mutter_input <step>...: a pointer and a keyboard of mutter's remote desktop (mutter_input.py).
+mutter_input() { /usr/bin/python3 "$H_SUPPORT/mutter_input.py" "$@"; }
+
+# start_kwin [WIDTHxHEIGHT]: KWin as a Wayland compositor on its virtual back end
+# (WAYLAND_DISPLAY), on the test's session bus (start_session_bus first), where its scripting
+# interface (kwin_script) and its screenshot interface answer. Its log, $H_TMP/kwin.log, holds
+# every request of its clients (WAYLAND_DEBUG=server). The packaged kwin_wayland carries a file
+# capability that a container may refuse to run; a plain copy of it runs.
+start_kwin() {
+    local size=${1:-1024x768} socket=pigmora-kwin-$$ binary pid
+    [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || harness_fail "start_kwin needs start_session_bus"
+    binary=$(command -v kwin_wayland) || harness_skip "not installed: kwin_wayland (kwin-wayland)"
+    cp "$binary" "$H_TMP/kwin_wayland"
+    env -u QT_QPA_PLATFORM KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 WAYLAND_DEBUG=server \
+        QT_LOGGING_RULES='kwin_scripting.debug=true' \
+        "$H_TMP/kwin_wayland" --virtual --no-lockscreen --no-global-shortcuts --socket "$socket" \
+        --width "${size%x*}" --height "${size#*x}" >"$H_TMP/kwin.log" 2>&1 &
+    pid=$!
+    harness_started "$pid"
+    harness_wait 200 test -S "$XDG_RUNTIME_DIR/$socket" ||
+        { tail -n 30 "$H_TMP/kwin.log"; harness_fail "kwin_wayland did not start"; }
+    harness_wait 100 dbus-send --session --print-reply --dest=org.kde.KWin /Scripting \
+        org.freedesktop.DBus.Peer.Ping ||
+        { tail -n 30 "$H_TMP/kwin.log"; harness_fail "KWin's scripting did not answer"; }
+    H_COMPOSITOR_LOG=$H_TMP/kwin.log
+    export WAYLAND_DISPLAY=$socket
+}
+
+# kwin_script <JavaScript>: runs a script in KWin and prints what it print()s. KWin 5 names the
+# loaded script /<id> on the bus, KWin 6 /Scripting/Script<id>.
+kwin_script() {
+    local name=pigmora$$_$RANDOM file id before
+    file=$H_TMP/$name.js
+    printf '%s\n' "$1" >"$file"
+    before=$(wc -l <"$H_TMP/kwin.log")
+    id=$(gdbus call --session --dest org.kde.KWin --object-path /Scripting \
+        --method org.kde.kwin.Scripting.loadScript "$file" "$name" | tr -dc 0-9)
+    gdbus call --session --dest org.kde.KWin --object-path "/Scripting/Script$id" \
+        --method org.kde.kwin.Script.run >/dev/null 2>&1 ||
+        gdbus call --session --dest org.kde.KWin --object-path "/$id" \
+            --method org.kde.kwin.Script.run >/dev/null 2>&1 || harness_fail "KWin ran no script"
+    sleep 0.3
+    gdbus call --session --dest org.kde.KWin --object-path /Scripting \
+        --method org.kde.kwin.Scripting.unloadScript "$name" >/dev/null 2>&1
+    rm -f "$file"
+    tail -n +"$((before + 1))" "$H_TMP/kwin.log" | sed -n 's/^js: //p'
+}
+
+# kwin_windows: one line for each window KWin manages, as a player sees it:
+#   <caption>|min=<minimisable>|max=<maximisable>|close=<closeable>|minimised=<bool>|active=<bool>
+#   |frame=<x,y,w,h>|client=<x,y,w,h>   (the frame and the client area differ by KWin's border;
+#   KWin 5 names the client area by its buffer)
+kwin_windows() {
+    kwin_script '
+var list = workspace.windowList ? workspace.windowList() : workspace.clientList();
+var active = workspace.activeWindow !== undefined ? workspace.activeWindow : workspace.activeClient;
+function rect(r) { return Math.round(r.x) + "," + Math.round(r.y) + "," + Math.round(r.width) + "," + Math.round(r.height); }
+for (var i = 0; i < list.length; ++i) {
+    var w = list[i];
+    print(w.caption + "|min=" + w.minimizable + "|max=" + w.maximizable + "|close=" + w.closeable +
+          "|minimised=" + w.minimized + "|active=" + (w === active) + "|frame=" + rect(w.frameGeometry) +
+          "|client=" + rect(w.clientGeometry || w.bufferGeometry));
+}'
+}

@@ -12,7 +12,8 @@ pointer can be driven on every compositor. Each step waits until the game has ta
       plan:FILE           the colourings of an a11y_plan file, in order ("colour<TAB>space<TAB>score")
       dialog:CAPTION      waits for the dialog with that caption
       yes / no            the open dialog's accepting / refusing button; waits until it closed
-      title               waits for the title view (the board hidden)
+      gone                waits until no end-of-game dialog is open
+      wait:S              a pause of S seconds
       exit                Game > Exit
 Exits 1 with a message on failure."""
 
@@ -203,6 +204,10 @@ def main():
                      lambda: any(name(w) == arg for w in children(app)))
         elif kind in ("yes", "no"):
             button(app, kind.capitalize())
+        elif kind == "wait":
+            time.sleep(float(arg))
+        elif kind == "gone":
+            wait_for("the dialog to close", lambda: open_dialog(app) is None, 10.0)
         elif kind == "exit":
             press(menu_entry(app, ["Game", "Exit"]))
         else:
