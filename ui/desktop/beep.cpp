@@ -22,11 +22,23 @@ namespace {
 struct Canberra {
     using CreateFn = int (*)(void** context);
     using ChangePropsFn = int (*)(void* context, ...);
-    using PlayFn = int (*)(void* context, std::uint32_t id, ...);
+    using FinishFn = void (*)(void* context, std::uint32_t id, int error, void* data);
+    using PlayFullFn = int (*)(void* context, std::uint32_t id, void* props, FinishFn finished,
+                               void* data);
+    using PropsCreateFn = int (*)(void** props);
+    using PropsSetsFn = int (*)(void* props, const char* key, const char* value);
+    using PropsDestroyFn = int (*)(void* props);
 
     void* context = nullptr;
-    PlayFn play = nullptr;
+    PlayFullFn playFull = nullptr;
+    void* props = nullptr;  // the bell event, made once
 };
+
+template <class Fn>
+Fn symbol(void* lib, const char* name)
+{
+    return reinterpret_cast<Fn>(dlsym(lib, name));
+}
 
 // Loaded on the first sound and kept to the end: opening the sound server costs more than a
 // beep should, and start-up maps nothing of it. Only the sound thread calls it.
@@ -35,36 +47,35 @@ const Canberra* canberra()
     static const Canberra* const loaded = []() -> const Canberra* {
         void* lib = dlopen("libcanberra.so.0", RTLD_LAZY | RTLD_LOCAL);
         if (lib == nullptr) return nullptr;
-        auto create = reinterpret_cast<Canberra::CreateFn>(dlsym(lib, "ca_context_create"));
-        auto changeProps =
-            reinterpret_cast<Canberra::ChangePropsFn>(dlsym(lib, "ca_context_change_props"));
-        auto play = reinterpret_cast<Canberra::PlayFn>(dlsym(lib, "ca_context_play"));
+        auto create = symbol<Canberra::CreateFn>(lib, "ca_context_create");
+        auto changeProps = symbol<Canberra::ChangePropsFn>(lib, "ca_context_change_props");
+        auto playFull = symbol<Canberra::PlayFullFn>(lib, "ca_context_play_full");
+        auto propsCreate = symbol<Canberra::PropsCreateFn>(lib, "ca_proplist_create");
+        auto propsSets = symbol<Canberra::PropsSetsFn>(lib, "ca_proplist_sets");
         void* context = nullptr;
-        if (create == nullptr || changeProps == nullptr || play == nullptr || create(&context) != 0)
+        void* props = nullptr;
+        if (create == nullptr || changeProps == nullptr || playFull == nullptr ||
+            propsCreate == nullptr || propsSets == nullptr || create(&context) != 0 ||
+            propsCreate(&props) != 0) {
             return nullptr;
+        }
         changeProps(context, "application.name", "Pigmora", "application.id",
                     "io.github.pigmora.pigmora", static_cast<const char*>(nullptr));
-        return new Canberra{context, play};
+        // The sound theme's bell; a theme without the window system's own bell falls back to it.
+        propsSets(props, "event.id", "bell-window-system");
+        propsSets(props, "event.description", "Beep");
+        return new Canberra{context, playFull, props};
     }();
     return loaded;
 }
 
-void playThemeBell()
-{
-    if (const Canberra* ca = canberra()) {
-        // The sound theme's bell; a theme without the window system's own bell falls back to it.
-        ca->play(ca->context, 0, "event.id", "bell-window-system", "event.description", "Beep",
-                 static_cast<const char*>(nullptr));
-    }
-}
-
-// One thread plays the sounds, one at a time, so that a sound server that stalls holds up no
-// click. A beep waits there at most one at a time, and one that has waited longer than a beep's
-// moment is dropped: a server that wakes up plays no backlog of bells.
+// One thread plays the sounds, one at a time, each to its end, so that a sound server that
+// stalls holds up no click. A beep waits there at most one at a time, and one that has waited
+// longer than a beep's moment is dropped: a server that wakes up plays no backlog of bells.
 class SoundThread {
 public:
     using Clock = std::chrono::steady_clock;
-    static constexpr auto kStale = std::chrono::milliseconds(300);
+    static constexpr auto kStale = std::chrono::milliseconds(500);
 
     void ask()
     {
@@ -74,24 +85,43 @@ public:
             waiting_ = true;
             if (!started_) {
                 started_ = true;
-                // It lives to the end of the program; a hung server may keep it in a call.
+                // It lives to the end of the program; a hung server may keep it waiting.
                 std::thread([this] { run(); }).detach();
             }
         }
-        wake_.notify_one();
+        wake_.notify_all();
     }
 
 private:
+    static void finished(void*, std::uint32_t, int, void* data)
+    {
+        auto* self = static_cast<SoundThread*>(data);
+        {
+            const std::lock_guard lock(self->mutex_);
+            self->playing_ = false;
+        }
+        self->wake_.notify_all();
+    }
+
     void run()
     {
         std::unique_lock lock(mutex_);
         for (;;) {
             wake_.wait(lock, [this] { return waiting_; });
             waiting_ = false;
-            const bool fresh = Clock::now() - askedAt_ <= kStale;
+            if (Clock::now() - askedAt_ > kStale) continue;
             lock.unlock();
-            if (fresh) playThemeBell();
+            const Canberra* ca = canberra();
             lock.lock();
+            if (ca == nullptr) continue;
+            // The server tells when the sound has played, or that it could not; a server that
+            // stands still tells nothing, and the next bell waits.
+            playing_ = true;
+            lock.unlock();
+            const bool started = ca->playFull(ca->context, 0, ca->props, &finished, this) == 0;
+            lock.lock();
+            if (!started) playing_ = false;
+            wake_.wait(lock, [this] { return !playing_; });
         }
     }
 
@@ -99,12 +129,13 @@ private:
     std::condition_variable wake_;
     Clock::time_point askedAt_;
     bool waiting_ = false;
+    bool playing_ = false;
     bool started_ = false;
 };
 
 SoundThread& soundThread()
 {
-    // Never destroyed: its thread may still be inside the sound server's library at exit.
+    // Never destroyed: its thread may still wait on the sound server at exit.
     static SoundThread* const thread = new SoundThread;
     return *thread;
 }
