@@ -224,8 +224,28 @@ if [ "$desktop_bell" = none ]; then
     check "bells: the sound theme's bell once per refusal" test "${sounds%% *}" = 3
 else
     check "bells: one $desktop_bell request per refusal" test "$requests" = 3
-    # The compositor plays its own bell, if its settings say so; never ours besides.
+    # The compositor plays its own bell, if its settings say so (GNOME's do, through the same
+    # sound server); never ours besides.
     check "bells: no second bell from the sound server" test "${sounds%% *}" -le 3
+    [ "$compositor" != mutter ] ||
+        check "bells: the desktop sounds its bell" test "${sounds%% *}" -ge 1
+fi
+
+# The desktop's bell follows the desktop's settings: with GNOME's audible bell off, a refusal
+# still rings the bell and the desktop plays no sound for it.
+if [ "$compositor" = mutter ] && [ "$desktop_bell" != none ] && command -v gsettings >/dev/null &&
+    gsettings writable org.gnome.desktop.wm.preferences audible-bell >/dev/null 2>&1; then
+    gsettings set org.gnome.desktop.wm.preferences audible-bell false
+    sleep 1
+    before=$(bell_requests)
+    record_play "$H_TMP/quiet.raw" press:"Region A" wait:1
+    quiet=$("$py" "$here/count_sounds.py" "$H_TMP/quiet.raw")
+    echo "$compositor: the audible bell off: $(($(bell_requests) - before)) bell requests, sounds heard: $quiet"
+    check "bells: with the desktop's audible bell off, the refusal rings it and nothing sounds" \
+        test "$(($(bell_requests) - before)) ${quiet%% *}" = "1 0"
+    gsettings set org.gnome.desktop.wm.preferences audible-bell true
+else
+    note "the desktop's own bell settings not tried on $compositor"
 fi
 
 # ---- 2. the lose dialog ----
