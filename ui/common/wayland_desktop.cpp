@@ -9,7 +9,6 @@
 #include <wayland-client.h>
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,9 +17,10 @@ namespace pigmora::ui::wayland {
 
 namespace {
 
-// (The library takes these tables as writable.) Object arguments of interfaces that are not ours (xdg_toplevel) are typed null: the library
-// needs the types of new objects only.
-const wl_interface* kNone[] = {nullptr, nullptr};
+// The argument types of each message, one for each argument (the library takes them as
+// writable). Arguments that are no objects, and objects of interfaces that are not ours
+// (xdg_toplevel), are typed null: the library needs the types of new objects only.
+const wl_interface* kNone[] = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
 const wl_interface* kSurface[] = {&wl_surface_interface};
 const wl_interface* kGtkSurface[] = {&gtkSurface1};
 const wl_interface* kNewGtkSurface[] = {&gtkSurface1, &wl_surface_interface};
@@ -253,12 +253,17 @@ bool activate(QWindow* window)
     const std::uint32_t version = wl_proxy_get_version(activation);
     wl_proxy* token = wl_proxy_marshal_flags(activation, 1, &xdgActivationTokenV1, version, 0,
                                              nullptr);
-    QPlatformNativeInterface* ni = native();
-    auto* seat = static_cast<wl_proxy*>(ni->nativeResourceForIntegration(QByteArrayLiteral("wl_seat")));
-    const auto serial = static_cast<std::uint32_t>(reinterpret_cast<quintptr>(
-        ni->nativeResourceForIntegration(QByteArrayLiteral("serial"))));
     // The compositor weighs the request by the input that led to it and the window that had it.
-    if (seat != nullptr && serial != 0) wl_proxy_marshal_flags(token, 0, nullptr, version, 0, serial, seat);
+    // Qt hands out the seat and its last serial only where there is a seat.
+    if (offers("wl_seat")) {
+        QPlatformNativeInterface* ni = native();
+        auto* seat = static_cast<wl_proxy*>(
+            ni->nativeResourceForIntegration(QByteArrayLiteral("wl_seat")));
+        const auto serial = static_cast<std::uint32_t>(reinterpret_cast<quintptr>(
+            ni->nativeResourceForIntegration(QByteArrayLiteral("serial"))));
+        if (seat != nullptr && serial != 0)
+            wl_proxy_marshal_flags(token, 0, nullptr, version, 0, serial, seat);
+    }
     if (wl_surface* focused = surfaceOf(QGuiApplication::focusWindow()))
         wl_proxy_marshal_flags(token, 2, nullptr, version, 0, focused);
     std::string text;

@@ -9,8 +9,8 @@ class QWindow;
 namespace pigmora::ui {
 
 // Asks the compositor to ring its bell for `window` (which may be null) and returns true;
-// returns false at once when the compositor has no bell or the platform is not Wayland.
-// It never waits on the compositor.
+// returns false when the compositor has no bell or the platform is not Wayland. It waits on the
+// compositor once, at the first call, for the list of what it offers; never on a sound server.
 bool ringDesktopBell(QWindow* window);
 
 }  // namespace pigmora::ui
