@@ -282,10 +282,11 @@ void MainWindow::ShowSpace(Space space) { board_->showSpace(space); }
 
 void MainWindow::ShowScore(std::string_view scoreText) { strip_->setScore(toQString(scoreText)); }
 
-void MainWindow::ShowAllPieces()
+void MainWindow::SetLevelInPlay(Level level)
 {
-    board_->setDiagonalPartnersTold(game_.level() == Level::Advanced);
-    board_->showAllSpaces();
+    board_->setDiagonalPartnersTold(level == Level::Advanced);
 }
+
+void MainWindow::ShowAllPieces() { board_->showAllSpaces(); }
 
 }  // namespace pigmora::ui

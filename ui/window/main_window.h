@@ -61,6 +61,7 @@ public:
     void SetTitleVisible(bool visible) override;
     void SetBoardChecked(int boardNumber, bool checked) override;
     void SetBusyPointer(bool busy) override;
+    void SetLevelInPlay(Level level) override;
     void ShowSpace(Space space) override;
     void ShowScore(std::string_view scoreText) override;
     void ShowAllPieces() override;
