@@ -166,7 +166,7 @@ TEST(DoubleDensityScreen, WindowIsTwiceTheSizeWithPointersAndIconForTheScreen)
 
     const QPixmap client = w.centralWidget()->grab();
     EXPECT_EQ(client.devicePixelRatio(), 2.0);
-    EXPECT_EQ(client.size(), toQSize(layout::kClientSize) * 2);
+    EXPECT_EQ(client.size(), QSize(644, 371) * 2);
 
     // The brushes are drawn for the screen, not blown up from one-ratio bitmaps.
     const QList<QAbstractButton*> boxes = w.centralWidget()->findChildren<QAbstractButton*>();
@@ -280,7 +280,7 @@ TEST(DoubleDensityScreen, BrushTipIsWhereTheXServerLandsClicks)
         QPoint at;  // in the widget
         QPoint tip;  // logical
     };
-    QWidget* red = w.centralWidget()->childAt(toQPoint(layout::paletteBoxRect(0).centre()));
+    QWidget* red = w.centralWidget()->childAt(QPoint(192, 32));  // the middle of pctRed
     ASSERT_NE(red, nullptr);
     const Case cases[] = {
         {"palette box", red, {24, 16}, {4, 5}},

@@ -180,9 +180,9 @@ TEST_F(MainWindowTest, ClientAreaIsExactAndStaysPutWhenResized)
     EXPECT_EQ(w->windowTitle(), "Pigmora");
     EXPECT_EQ(w->windowIcon().pixmap(QSize(32, 32), 1.0).toImage().convertToFormat(QImage::Format_RGB32),
               iconImage(32).convertToFormat(QImage::Format_RGB32));
-    EXPECT_EQ(w->centralWidget()->size(), toQSize(layout::kClientSize));
+    EXPECT_EQ(w->centralWidget()->size(), QSize(644, 371));
     EXPECT_EQ(w->centralWidget()->pos(), QPoint(0, w->menuBar()->height()));
-    EXPECT_EQ(w->centralWidget()->mapToGlobal(QPoint(0, 0)), toQPoint(layout::kClientOrigin));
+    EXPECT_EQ(w->centralWidget()->mapToGlobal(QPoint(0, 0)), QPoint(50, 47));
 
     startBoard(1);
     const QRect before = w->boardWidget()->geometry();
@@ -190,7 +190,7 @@ TEST_F(MainWindowTest, ClientAreaIsExactAndStaysPutWhenResized)
     QTest::qWait(0);
     EXPECT_EQ(w->boardWidget()->geometry(), before);
     // The inner area of 558 x 298 pixels inside a two-pixel edge.
-    EXPECT_EQ(before, QRect(toQPoint(layout::kBoardPos), QSize(562, 302)));
+    EXPECT_EQ(before, QRect(16, 64, 562, 302));
     EXPECT_EQ(boardAt({-2, 100}), role(QPalette::Dark));
 }
 

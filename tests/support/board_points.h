@@ -28,7 +28,11 @@ constexpr std::size_t paletteSlot(Colour c)
 
 constexpr layout::Rect paletteBox(Colour c) { return layout::paletteBoxRect(paletteSlot(c)); }
 constexpr layout::Rect highlightFrame(Colour c) { return layout::highlightRect(paletteSlot(c)); }
-constexpr layout::Point paletteCentre(Colour c) { return paletteBox(c).centre(); }
+constexpr layout::Point centreOf(const layout::Rect& r)
+{
+    return {r.left + r.width / 2, r.top + r.height / 2};
+}
+constexpr layout::Point paletteCentre(Colour c) { return centreOf(paletteBox(c)); }
 
 // The piece a click at a client point reaches in the board view, if any.
 constexpr std::optional<Piece> pieceAtClient(layout::Point p)

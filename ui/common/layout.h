@@ -30,7 +30,6 @@ struct Rect {
     {
         return p.x >= left && p.x < left + width && p.y >= top && p.y < top + height;
     }
-    constexpr Point centre() const { return {left + width / 2, top + height / 2}; }
 };
 
 // The main window's client area, and where its top-left corner is asked for on the screen.

@@ -24,7 +24,6 @@ public:
     explicit ScoreAndPalette(QWidget* parent);
 
     void setFrameVisible(std::size_t slot, bool visible);
-    bool frameVisible(std::size_t slot) const { return frames_[slot]; }
 
     void setScore(const QString& text);
     // Where lblScore stands with its current text.

@@ -23,10 +23,6 @@
 
 namespace pigmora::ui {
 
-namespace {
-
-}  // namespace
-
 MainWindow::MainWindow() : game_(*this, *this)
 {
     installAccessibility();
@@ -66,7 +62,7 @@ void MainWindow::buildMenus()
     }
 
     QMenu* levelMenu = gameMenu->addMenu(QStringLiteral("&Level"));
-    levelGroup_ = new QActionGroup(this);  // exclusive: the mark stays on the chosen level
+    auto* levelGroup = new QActionGroup(this);  // exclusive: the mark stays on the chosen level
     const std::array<std::pair<Level, QString>, 3> levels{{
         {Level::Normal, QStringLiteral("&Normal")},
         {Level::Advanced, QStringLiteral("&Advanced")},
@@ -75,7 +71,7 @@ void MainWindow::buildMenus()
     for (const auto& [level, caption] : levels) {
         QAction* entry = levelMenu->addAction(caption);
         entry->setCheckable(true);
-        levelGroup_->addAction(entry);
+        levelGroup->addAction(entry);
         connect(entry, &QAction::triggered, this, [this, lv = level] { chooseLevel(lv); });
         levelActions_[static_cast<std::size_t>(level)] = entry;
     }

@@ -15,7 +15,6 @@
 #include <future>
 
 class QAction;
-class QActionGroup;
 
 namespace pigmora::ui {
 
@@ -89,7 +88,6 @@ private:
     std::array<PaletteBox*, 4> palette_{};
     std::array<QAction*, kBoardCount> boardActions_{};
     std::array<QAction*, 3> levelActions_{};
-    QActionGroup* levelGroup_ = nullptr;
     QAction* exit_ = nullptr;
     QAction* helpPlay_ = nullptr;
     QPointer<HelpWindow> help_;
