@@ -7,14 +7,12 @@ namespace pigmora {
 
 namespace {
 
-constexpr int kSlots = 4;  // the playing colours, Red to Green, as slots 0 to 3
+constexpr int kSlots = kPlayingColourCount;  // the playing colours as slots 0 to 3 (slotOf)
 
 // Per colour slot, the spaces that colour may no longer go on.
 using Forbidden = std::array<SpaceMask, kSlots>;
 using Partners = std::array<SpaceMask, kSpaceCount>;
 
-constexpr Colour slotColour(int slot) { return static_cast<Colour>(slot + 1); }
-constexpr int slotOf(Colour c) { return static_cast<int>(c) - 1; }
 
 constexpr SpaceMask bitAt(int i) { return SpaceMask{1} << i; }
 constexpr std::size_t at(int i) { return static_cast<std::size_t>(i); }
@@ -228,7 +226,7 @@ private:
             if ((f[at(slot)] & self) != 0) continue;
             Forbidden next = f;
             next[at(slot)] |= partners_[at(s)];
-            if (out_ != nullptr) (*out_)[at(s)] = slotColour(slot);
+            if (out_ != nullptr) (*out_)[at(s)] = colourInSlot(slot);
             if (fill(rest, partners_[at(s)] & rest, next, skips,
                      {path.coloured | self, path.spentSkips}, child)) {
                 return true;
@@ -305,7 +303,7 @@ private:
                 if (isPlayingColour(c)) used |= 1U << slotOf(c);
             }
             const int slot = std::countr_one(used);
-            (*out_)[at(s)] = slotColour(slot);
+            (*out_)[at(s)] = colourInSlot(slot);
         }
     }
 

@@ -313,7 +313,9 @@ TEST_F(MainWindowTest, EveryPieceShowsItsColourAtItsCentre)
     const QImage client = shot();
     for (const PieceInfo& p : kPieces) {
         SCOPED_TRACE(std::string(p.name));
-        const QPoint centre = BoardWidget::pieceRect(p.piece).center() - QPoint(2, 2);
+        // The middle pixel of the piece's rectangle, in inner-area pixels.
+        const QPoint centre((p.rect.left + p.rect.width / 2) / kTwipsPerPixel,
+                            (p.rect.top + p.rect.height / 2) / kTwipsPerPixel);
         const std::optional<Piece> top = pieceAtPixel(centre.x(), centre.y());
         EXPECT_TRUE(top.has_value());
         if (!top) continue;

@@ -14,12 +14,6 @@
 
 namespace pigmora::ui {
 
-std::size_t paletteSlot(Colour colour)
-{
-    const auto* at = std::find(kPlayingColours.begin(), kPlayingColours.end(), colour);
-    return at == kPlayingColours.end() ? 0 : static_cast<std::size_t>(at - kPlayingColours.begin());
-}
-
 ScoreAndPalette::ScoreAndPalette(QWidget* parent) : QWidget(parent)
 {
     setFont(uiFont(TextSize::Normal));

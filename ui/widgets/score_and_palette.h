@@ -67,7 +67,4 @@ private:
     bool chosen_ = false;
 };
 
-// The slot of a playing colour on the strip, left to right.
-std::size_t paletteSlot(Colour colour);
-
 }  // namespace pigmora::ui

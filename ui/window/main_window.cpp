@@ -104,7 +104,7 @@ void MainWindow::buildClientArea()
 
     board_ = new BoardWidget(game_.state(), strip_);
     board_->setObjectName(QStringLiteral("pctFColor"));
-    board_->move(toQPoint(layout::kBoardPos));
+    board_->move(toQPoint(layout::kBoardRect.topLeft()));
     board_->hide();
     connect(board_, &BoardWidget::pieceClicked, this, [this](Piece p) { game_.ClickPiece(p); });
     announceChangesOf(*board_);
@@ -248,8 +248,8 @@ void MainWindow::afterDialog(DialogOutcome outcome)
 void MainWindow::SetHighlightVisible(Colour colour, bool visible)
 {
     if (!isPlayingColour(colour)) return;
-    strip_->setFrameVisible(paletteSlot(colour), visible);
-    palette_[paletteSlot(colour)]->setChosen(visible);
+    strip_->setFrameVisible(layout::paletteSlot(colour), visible);
+    palette_[layout::paletteSlot(colour)]->setChosen(visible);
 }
 
 void MainWindow::SetBoardAreaVisible(bool visible) { board_->setVisible(visible); }
