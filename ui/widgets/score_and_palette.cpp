@@ -23,10 +23,10 @@ ScoreAndPalette::ScoreAndPalette(QWidget* parent) : QWidget(parent)
     showScoreLabel();
 }
 
-void ScoreAndPalette::setFrameVisible(std::size_t slot, bool visible)
+void ScoreAndPalette::setHighlightVisible(std::size_t slot, bool visible)
 {
-    if (frames_[slot] == visible) return;
-    frames_[slot] = visible;
+    if (highlights_[slot] == visible) return;
+    highlights_[slot] = visible;
     update(toQRect(layout::highlightRect(slot)));
 }
 
@@ -51,8 +51,8 @@ void ScoreAndPalette::paintEvent(QPaintEvent*)
     QPainter painter(this);
     const QColor ink = palette().color(QPalette::WindowText);
     // Back to front: shpRed, shpBlue, shpYellow, shpGreen, Label1, lblScore, Shape1.
-    for (std::size_t slot = 0; slot < frames_.size(); ++slot) {
-        if (frames_[slot]) drawOutline(painter, toQRect(layout::highlightRect(slot)), ink);
+    for (std::size_t slot = 0; slot < highlights_.size(); ++slot) {
+        if (highlights_[slot]) drawOutline(painter, toQRect(layout::highlightRect(slot)), ink);
     }
     painter.setPen(ink);
     const QString caption = QStringLiteral("Score");
