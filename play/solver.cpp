@@ -13,7 +13,6 @@ constexpr int kSlots = kPlayingColourCount;  // the playing colours as slots 0 t
 using Forbidden = std::array<SpaceMask, kSlots>;
 using Partners = std::array<SpaceMask, kSpaceCount>;
 
-
 constexpr SpaceMask bitAt(int i) { return SpaceMask{1} << i; }
 constexpr std::size_t at(int i) { return static_cast<std::size_t>(i); }
 
