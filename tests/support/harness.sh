@@ -38,6 +38,7 @@ harness_package_of() {
         orca) echo orca ;;
         speech-dispatcher) echo speech-dispatcher ;;
         python3) echo python3 ;;
+        gdbus | gsettings) echo libglib2.0-bin ;;
         *) echo "$1" ;;
     esac
 }
@@ -238,6 +239,7 @@ start_mutter() {
         >"$H_TMP/mutter.log" 2>&1 &
     pid=$!
     harness_started "$pid"
+    H_MUTTER_PID=$pid
     harness_wait 200 test -S "$XDG_RUNTIME_DIR/$socket" ||
         { tail -n 30 "$H_TMP/mutter.log"; harness_fail "mutter did not start"; }
     harness_wait 100 dbus-send --session --print-reply --dest=org.gnome.Mutter.RemoteDesktop \
@@ -246,6 +248,9 @@ start_mutter() {
     H_COMPOSITOR_LOG=$H_TMP/mutter.log
     export WAYLAND_DISPLAY=$socket
 }
+
+# stop_mutter: stops it now (the harness stops it at the end otherwise).
+stop_mutter() { [ -z "${H_MUTTER_PID:-}" ] || harness_stop "$H_MUTTER_PID"; H_MUTTER_PID=; unset WAYLAND_DISPLAY; }
 
 # mutter_input <step>...: a pointer and a keyboard of mutter's remote desktop (mutter_input.py).
 mutter_input() { /usr/bin/python3 "$H_SUPPORT/mutter_input.py" "$@"; }
@@ -266,6 +271,7 @@ start_kwin() {
         --width "${size%x*}" --height "${size#*x}" >"$H_TMP/kwin.log" 2>&1 &
     pid=$!
     harness_started "$pid"
+    H_KWIN_PID=$pid
     harness_wait 200 test -S "$XDG_RUNTIME_DIR/$socket" ||
         { tail -n 30 "$H_TMP/kwin.log"; harness_fail "kwin_wayland did not start"; }
     harness_wait 100 dbus-send --session --print-reply --dest=org.kde.KWin /Scripting \
@@ -274,6 +280,9 @@ start_kwin() {
     H_COMPOSITOR_LOG=$H_TMP/kwin.log
     export WAYLAND_DISPLAY=$socket
 }
+
+# stop_kwin: stops it now (the harness stops it at the end otherwise).
+stop_kwin() { [ -z "${H_KWIN_PID:-}" ] || harness_stop "$H_KWIN_PID"; H_KWIN_PID=; unset WAYLAND_DISPLAY; }
 
 # kwin_script <JavaScript>: runs a script in KWin and prints what it print()s. KWin 5 names the
 # loaded script /<id> on the bus, KWin 6 /Scripting/Script<id>.
