@@ -242,14 +242,12 @@ void onTokenDone(void* data, wl_proxy*, const char* text)
 
 const TokenListener kTokenListener{onTokenDone};
 
-}  // namespace
-
-bool activate(QWindow* window)
+// Asks for a token on behalf of the window with the keyboard; the done event lands in *text
+// once our queue is dispatched.
+wl_proxy* requestToken(Registry* r, std::string* text)
 {
-    Registry* r = registry();
-    wl_surface* target = surfaceOf(window);
-    wl_proxy* activation = r ? global(xdgActivationV1, 1) : nullptr;
-    if (activation == nullptr || target == nullptr) return false;
+    wl_proxy* activation = global(xdgActivationV1, 1);
+    if (activation == nullptr) return nullptr;
     const std::uint32_t version = wl_proxy_get_version(activation);
     wl_proxy* token = wl_proxy_marshal_flags(activation, 1, &xdgActivationTokenV1, version, 0,
                                              nullptr);
@@ -266,16 +264,77 @@ bool activate(QWindow* window)
     }
     if (wl_surface* focused = surfaceOf(QGuiApplication::focusWindow()))
         wl_proxy_marshal_flags(token, 2, nullptr, version, 0, focused);
-    std::string text;
     wl_proxy_add_listener(token, reinterpret_cast<void (**)(void)>(
-                                     const_cast<TokenListener*>(&kTokenListener)), &text);
+                                     const_cast<TokenListener*>(&kTokenListener)), text);
     wl_proxy_marshal_flags(token, 3, nullptr, version, 0);
+    wl_display_flush(r->display);
+    return token;
+}
+
+void sendActivate(Registry* r, const std::string& token, wl_surface* target)
+{
+    wl_proxy* activation = global(xdgActivationV1, 1);
+    wl_proxy_marshal_flags(activation, 2, nullptr, wl_proxy_get_version(activation), 0,
+                           token.c_str(), target);
+    wl_display_flush(r->display);
+}
+
+void destroyToken(wl_proxy* token)
+{
+    wl_proxy_marshal_flags(token, 4, nullptr, wl_proxy_get_version(token), WL_MARSHAL_FLAG_DESTROY);
+}
+
+}  // namespace
+
+bool activate(QWindow* window)
+{
+    Registry* r = registry();
+    wl_surface* target = surfaceOf(window);
+    if (r == nullptr || target == nullptr) return false;
+    std::string text;
+    wl_proxy* token = requestToken(r, &text);
+    if (token == nullptr) return false;
     for (int i = 0; i < 10 && text.empty(); ++i)
         if (wl_display_roundtrip_queue(r->display, r->queue) < 0) break;
-    wl_proxy_marshal_flags(token, 4, nullptr, version, WL_MARSHAL_FLAG_DESTROY);
+    destroyToken(token);
     if (text.empty()) return false;
-    wl_proxy_marshal_flags(activation, 2, nullptr, version, 0, text.c_str(), target);
-    wl_display_flush(r->display);
+    sendActivate(r, text, target);
+    return true;
+}
+
+ActivationToken::~ActivationToken()
+{
+    drop();
+}
+
+void ActivationToken::drop()
+{
+    if (proxy_ != nullptr) destroyToken(proxy_);
+    proxy_ = nullptr;
+    text_.clear();
+}
+
+void ActivationToken::request()
+{
+    drop();
+    if (Registry* r = registry()) {
+        // What came for tokens dropped before is let go.
+        wl_display_dispatch_queue_pending(r->display, r->queue);
+        proxy_ = requestToken(r, &text_);
+    }
+}
+
+bool ActivationToken::activate(QWindow* window)
+{
+    Registry* r = registry();
+    wl_surface* target = surfaceOf(window);
+    if (r == nullptr || proxy_ == nullptr) return false;
+    // Only what Qt's own thread has read already: nothing is read from the connection here.
+    wl_display_dispatch_queue_pending(r->display, r->queue);
+    const std::string text = text_;
+    drop();
+    if (text.empty() || target == nullptr) return false;
+    sendActivate(r, text, target);
     return true;
 }
 

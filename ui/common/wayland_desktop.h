@@ -8,6 +8,7 @@
 // own, so that nothing here dispatches Qt's events.
 
 #include <cstdint>
+#include <string>
 
 class QWindow;
 struct wl_interface;
@@ -45,6 +46,26 @@ wl_proxy* toplevelOf(QWindow* window);
 // that has it now and of the last input; false where the compositor has no such request. Waits
 // for the compositor's token (one round trip on our own queue).
 bool activate(QWindow* window);
+
+// A token asked for now, while a window of ours has the keyboard, and used later without waiting
+// on the compositor: the moment a dialog closes is no time to read from the connection, as Qt
+// still handles the dialog's last frames on a thread of its own.
+class ActivationToken {
+public:
+    ActivationToken() = default;
+    ~ActivationToken();
+    ActivationToken(const ActivationToken&) = delete;
+    ActivationToken& operator=(const ActivationToken&) = delete;
+
+    void request();                   // drops any token had before
+    bool activate(QWindow* window);   // uses the token if it has come; false otherwise
+
+private:
+    void drop();
+
+    wl_proxy* proxy_ = nullptr;
+    std::string text_;
+};
 
 // Sends what was asked and drops the events that came for our objects (none is listened to).
 void flush();

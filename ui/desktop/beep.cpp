@@ -70,18 +70,20 @@ const Canberra* canberra()
 }
 
 // One thread plays the sounds, one at a time, each to its end, so that a sound server that
-// stalls holds up no click. A beep waits there at most one at a time, and one that has waited
-// longer than a beep's moment is dropped: a server that wakes up plays no backlog of bells.
+// stalls holds up no click. Beeps asked for while a sound plays wait as one; a sound that took
+// the server far longer than a beep lasts means that it stood still, and the beeps asked for
+// meanwhile are dropped: a server that wakes up plays no backlog of bells.
 class SoundThread {
 public:
     using Clock = std::chrono::steady_clock;
-    static constexpr auto kStale = std::chrono::milliseconds(500);
+    static constexpr auto kStalled = std::chrono::seconds(2);
+    // A server that never tells the end of a sound holds up the bell no longer than this.
+    static constexpr auto kGiveUp = std::chrono::seconds(10);
 
     void ask()
     {
         {
             const std::lock_guard lock(mutex_);
-            askedAt_ = Clock::now();
             waiting_ = true;
             if (!started_) {
                 started_ = true;
@@ -93,12 +95,12 @@ public:
     }
 
 private:
-    static void finished(void*, std::uint32_t, int, void* data)
+    static void finished(void*, std::uint32_t id, int, void* data)
     {
         auto* self = static_cast<SoundThread*>(data);
         {
             const std::lock_guard lock(self->mutex_);
-            self->playing_ = false;
+            if (id == self->playing_) self->playing_ = 0;
         }
         self->wake_.notify_all();
     }
@@ -106,30 +108,32 @@ private:
     void run()
     {
         std::unique_lock lock(mutex_);
+        std::uint32_t sounds = 0;
         for (;;) {
             wake_.wait(lock, [this] { return waiting_; });
             waiting_ = false;
-            if (Clock::now() - askedAt_ > kStale) continue;
             lock.unlock();
             const Canberra* ca = canberra();
             lock.lock();
             if (ca == nullptr) continue;
             // The server tells when the sound has played, or that it could not; a server that
             // stands still tells nothing, and the next bell waits.
-            playing_ = true;
+            const std::uint32_t id = ++sounds;
+            playing_ = id;
+            const Clock::time_point start = Clock::now();
             lock.unlock();
-            const bool started = ca->playFull(ca->context, 0, ca->props, &finished, this) == 0;
+            const bool started = ca->playFull(ca->context, id, ca->props, &finished, this) == 0;
             lock.lock();
-            if (!started) playing_ = false;
-            wake_.wait(lock, [this] { return !playing_; });
+            if (!started && playing_ == id) playing_ = 0;
+            wake_.wait_for(lock, kGiveUp, [this] { return playing_ == 0; });
+            if (Clock::now() - start > kStalled) waiting_ = false;
         }
     }
 
     std::mutex mutex_;
     std::condition_variable wake_;
-    Clock::time_point askedAt_;
     bool waiting_ = false;
-    bool playing_ = false;
+    std::uint32_t playing_ = 0;  // the sound that the server has yet to finish, or 0
     bool started_ = false;
 };
 

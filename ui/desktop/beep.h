@@ -6,8 +6,8 @@
 // alert sound or its visual bell. On Wayland the compositor's bell rings where it offers one;
 // elsewhere the desktop's sound theme plays its bell event through libcanberra on a thread of its
 // own, which is loaded only at the first such beep and, where it is missing, leaves the beep
-// silent. A sound server that hangs holds up that thread alone: the beeps asked for meanwhile
-// are dropped, save the last while it is fresh.
+// silent. A sound server that hangs holds up that thread alone, and the beeps asked for
+// meanwhile are dropped.
 
 namespace pigmora::ui {
 

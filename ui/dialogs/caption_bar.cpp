@@ -144,6 +144,18 @@ void OwnCaptionFrame::afterShow()
         focusWatch_ = connect(qGuiApp, &QGuiApplication::focusWindowChanged, this,
                               [this](QWindow* focused) { keyboardBack(focused); });
     }
+    // The compositor may take the keyboard away and give it back unseen by Qt, which makes a
+    // token had before worthless: a fresh one every second while the dialog has the keyboard.
+    if (tokenTimer_ == nullptr) {
+        tokenTimer_ = new QTimer(this);
+        tokenTimer_->setInterval(1000);
+        connect(tokenTimer_, &QTimer::timeout, this, [this] {
+            if (dialog_ != nullptr && QGuiApplication::focusWindow() == dialog_->windowHandle())
+                mainToken_.request();
+        });
+    }
+    tokenTimer_->start();
+    if (QGuiApplication::focusWindow() == window) mainToken_.request();
 }
 
 void OwnCaptionFrame::beforeHide()
@@ -151,11 +163,13 @@ void OwnCaptionFrame::beforeHide()
     if (!owned() || dialog_ == nullptr) return;
     disconnect(focusWatch_);
     focusWatch_ = {};
+    if (tokenTimer_ != nullptr) tokenTimer_->stop();
     // The keyboard goes on to the main window, which comes back with it where the player had
     // brought back the dialog alone.
-    QWidget* parent = dialog_->parentWidget();
-    if (parent != nullptr && QGuiApplication::focusWindow() == dialog_->windowHandle())
-        wayland::activate(parent->window()->windowHandle());
+    if (QWidget* parent = dialog_->parentWidget();
+        parent != nullptr && QGuiApplication::focusWindow() == dialog_->windowHandle()) {
+        mainToken_.activate(parent->window()->windowHandle());
+    }
     dropHints();
 }
 
@@ -176,7 +190,11 @@ void OwnCaptionFrame::dropHints()
 // main window shows it again.
 void OwnCaptionFrame::keyboardBack(QWindow* focused)
 {
-    if (dialog_ == nullptr || focused == nullptr || focused == dialog_->windowHandle()) return;
+    if (dialog_ == nullptr || focused == nullptr) return;
+    if (focused == dialog_->windowHandle()) {
+        mainToken_.request();
+        return;
+    }
     QTimer::singleShot(0, this, [this] {
         if (dialog_ != nullptr && dialog_->isVisible() &&
             QGuiApplication::focusWindow() != dialog_->windowHandle()) {

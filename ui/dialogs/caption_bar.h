@@ -13,8 +13,11 @@
 #include <QRect>
 #include <QString>
 
+#include "common/wayland_desktop.h"
+
 class QPainter;
 class QWidget;
+class QTimer;
 class QWindow;
 struct wl_proxy;
 struct wl_surface;
@@ -59,6 +62,9 @@ private:
     wl_proxy* gtkSurface_ = nullptr;
     wl_surface* gtkSurfaceOf_ = nullptr;
     QMetaObject::Connection focusWatch_;
+    // For the main window once the dialog closes, asked for while the dialog has the keyboard.
+    wayland::ActivationToken mainToken_;
+    QTimer* tokenTimer_ = nullptr;
 };
 
 }  // namespace pigmora::ui
