@@ -117,6 +117,47 @@ start_openbox() {
     harness_wait 100 harness_wm_running || { cat "$H_TMP/openbox.log"; harness_fail "openbox did not start"; }
 }
 
+# harness_wm_name: the name the running window manager gives itself (_NET_WM_NAME of the window
+# that _NET_SUPPORTING_WM_CHECK names).
+harness_wm_name() {
+    local check
+    check=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | sed -n 's/.*window id # *//p')
+    [ -n "$check" ] && xprop -id "$check" _NET_WM_NAME 2>/dev/null | sed -n 's/.*= "\(.*\)"$/\1/p'
+}
+
+# harness_wait_wm <pid> <name pattern> <log>: until the manager of that name runs on $DISPLAY;
+# fails the test with the log when the process ends first or nothing answers in 30 s.
+harness_wait_wm() {
+    local pid=$1 pattern=$2 log=$3 i
+    for ((i = 0; i < 300; i++)); do
+        harness_wm_name | grep -qiE "$pattern" && return 0
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    tail -n 30 "$log"
+    harness_fail "the window manager ($pattern) did not start"
+}
+
+# start_mutter: GNOME's window manager and compositor on $DISPLAY (mutter --x11 --replace), on
+# the test's session bus (started here when there is none yet). Its settings stay in memory.
+start_mutter() {
+    [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || start_session_bus
+    GSETTINGS_BACKEND=memory mutter --x11 --replace --sm-disable >"$H_TMP/mutter.log" 2>&1 &
+    local pid=$!
+    harness_started "$pid"
+    harness_wait_wm "$pid" mutter "$H_TMP/mutter.log"
+}
+
+# start_kwin: KDE's window manager on $DISPLAY (kwin_x11 --replace), on the test's session bus
+# (started here when there is none yet), with its configuration in the test's own folder.
+start_kwin() {
+    [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || start_session_bus
+    QT_QPA_PLATFORM=xcb kwin_x11 --replace >"$H_TMP/kwin.log" 2>&1 &
+    local pid=$!
+    harness_started "$pid"
+    harness_wait_wm "$pid" kwin "$H_TMP/kwin.log"
+}
+
 # start_session_bus: a D-Bus session bus of the test's own (DBUS_SESSION_BUS_ADDRESS).
 start_session_bus() {
     local file=$H_TMP/bus.address
