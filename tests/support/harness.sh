@@ -107,6 +107,18 @@ start_xvfb() {
     export DISPLAY
 }
 
+# start_xvfb_desktop [WIDTHxHEIGHT]: as start_xvfb, at the 96 dots per inch of a usual desktop
+# screen, so that window managers draw their captions in the sizes players see.
+start_xvfb_desktop() {
+    local size=${1:-1024x768} file=$H_TMP/xvfb.display
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -dpi 96 -nolisten tcp 3>"$file" 2>"$H_TMP/xvfb.log" &
+    local pid=$!
+    harness_started "$pid"
+    harness_wait 100 test -s "$file" || { cat "$H_TMP/xvfb.log"; harness_fail "Xvfb did not start"; }
+    DISPLAY=:$(head -n 1 "$file")
+    export DISPLAY
+}
+
 # The window manager that runs on $DISPLAY has set _NET_SUPPORTING_WM_CHECK.
 harness_wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
@@ -139,9 +151,10 @@ harness_wait_wm() {
 }
 
 # start_mutter: GNOME's window manager and compositor on $DISPLAY (mutter --x11 --replace), on
-# the test's session bus (started here when there is none yet). Its settings stay in memory.
+# the test's session bus (a bare one is started here when there is none yet). Its settings stay
+# in memory.
 start_mutter() {
-    [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || start_session_bus
+    [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || start_session_bus_bare
     GSETTINGS_BACKEND=memory mutter --x11 --replace --sm-disable >"$H_TMP/mutter.log" 2>&1 &
     local pid=$!
     harness_started "$pid"
@@ -149,9 +162,10 @@ start_mutter() {
 }
 
 # start_kwin: KDE's window manager on $DISPLAY (kwin_x11 --replace), on the test's session bus
-# (started here when there is none yet), with its configuration in the test's own folder.
+# (a bare one is started here when there is none yet), with its configuration in the test's own
+# folder.
 start_kwin() {
-    [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || start_session_bus
+    [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || start_session_bus_bare
     QT_QPA_PLATFORM=xcb kwin_x11 --replace >"$H_TMP/kwin.log" 2>&1 &
     local pid=$!
     harness_started "$pid"
@@ -162,6 +176,34 @@ start_kwin() {
 start_session_bus() {
     local file=$H_TMP/bus.address
     dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$file" 2>"$H_TMP/dbus.log" &
+    harness_started $!
+    harness_wait 100 test -s "$file" || { cat "$H_TMP/dbus.log"; harness_fail "dbus-daemon did not start"; }
+    DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$file")
+    export DBUS_SESSION_BUS_ADDRESS
+}
+
+# start_session_bus_bare: as start_session_bus, but a bus that starts no service on demand. What
+# a desktop's window manager asks for (KDE's global shortcuts) would otherwise be started by the
+# bus, outlive the test and keep its output open.
+start_session_bus_bare() {
+    local file=$H_TMP/bus.address
+    mkdir -p "$H_TMP/bus-services"
+    cat >"$H_TMP/bus.conf" <<EOF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir=$H_TMP</listen>
+  <servicedir>$H_TMP/bus-services</servicedir>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+EOF
+    dbus-daemon --config-file="$H_TMP/bus.conf" --nofork --nopidfile --print-address=3 \
+        3>"$file" 2>"$H_TMP/dbus.log" &
     harness_started $!
     harness_wait 100 test -s "$file" || { cat "$H_TMP/dbus.log"; harness_fail "dbus-daemon did not start"; }
     DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$file")
