@@ -155,6 +155,12 @@ harness_wait_wm() {
 # in memory.
 start_mutter() {
     [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || start_session_bus_bare
+    # Later mutters draw the frames with GTK, which takes the title bar's buttons from GNOME's
+    # settings daemon; without one, its own default adds a minimise button to every frame. This
+    # is GNOME's default layout.
+    mkdir -p "$XDG_CONFIG_HOME/gtk-4.0"
+    [ -e "$XDG_CONFIG_HOME/gtk-4.0/settings.ini" ] ||
+        printf '[Settings]\ngtk-decoration-layout=appmenu:close\n' >"$XDG_CONFIG_HOME/gtk-4.0/settings.ini"
     GSETTINGS_BACKEND=memory mutter --x11 --replace --sm-disable >"$H_TMP/mutter.log" 2>&1 &
     local pid=$!
     harness_started "$pid"

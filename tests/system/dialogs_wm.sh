@@ -43,11 +43,13 @@ fail() { harness_fail "$wm: $*"; }
 ok() { echo "ok   $wm: $*"; }
 
 pid= win=
+# Windows are found by caption among the program's own (_NET_WM_PID): mutter 48 frames each
+# window in one of its own, of the same caption.
 launch() {
     "$prog" >>"$H_TMP/game.log" 2>&1 &
     pid=$!
     harness_started "$pid"
-    win=$(timeout 30 xdotool search --sync --onlyvisible --name '^Pigmora$' | head -n 1)
+    win=$(timeout 30 xdotool search --sync --onlyvisible --all --pid "$pid" --name '^Pigmora$' | head -n 1)
     [ -n "$win" ] || fail "no window with the caption Pigmora appeared"
     sleep 1
 }
@@ -85,13 +87,13 @@ start_board() {
 }
 dlg=
 dialog() {  # <caption>: sets dlg to the dialog's window
-    dlg=$(timeout 10 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1)
+    dlg=$(timeout 10 xdotool search --sync --onlyvisible --all --pid "$pid" --name "^$1\$" | head -n 1)
     [ -n "$dlg" ] || fail "no dialog with the caption \"$1\""
     sleep 1
 }
 gone() {
     for _ in $(seq 50); do
-        xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || { sleep 0.5; return 0; }
+        xdotool search --onlyvisible --all --pid "$pid" --name "^$1\$" >/dev/null 2>&1 || { sleep 0.5; return 0; }
         sleep 0.1
     done
     fail "the dialog \"$1\" stayed open"
@@ -186,7 +188,7 @@ check_dialog() {
 
 launch
 # Somewhere else than its own place: the dialogs keep their place over the board.
-xdotool windowmove --sync "$win" 130 90
+xdotool windowmove "$win" 130 90  # no --sync: a manager may put it a little elsewhere
 sleep 1
 activate "$win"
 client_shot title

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QRect>
 #include <QTimer>
 #include <QWidget>
 
@@ -79,11 +80,22 @@ protected:
     // maximise for. The flags' Motif hints (move only) take the close button away where the
     // manager honours them; openbox keeps its close, which closes the dialog as a keyboard close
     // command would. The dialog type follows, for managers that know no menus.
+    //
+    // Its place: some managers put a new window a little away from the place it asks for (mutter
+    // 48 two pixels higher), and move it exactly when asked once more.
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == dialog_ && event->type() == QEvent::Show && !typed_) {
+        if (watched != dialog_) return QObject::eventFilter(watched, event);
+        if (event->type() == QEvent::Show && !typed_) {
             typed_ = true;
+            asked_ = dialog_->geometry();
             dialog_->setAttribute(Qt::WA_X11NetWmWindowTypeMenu);
+        } else if (event->type() == QEvent::Move && typed_ && !replaced_ &&
+                   dialog_->geometry() != asked_) {
+            replaced_ = true;
+            QTimer::singleShot(0, this, [this] {
+                if (dialog_ && dialog_->isVisible()) dialog_->setGeometry(asked_);
+            });
         }
         return QObject::eventFilter(watched, event);
     }
@@ -149,8 +161,10 @@ private:
     }
 
     QPointer<QWidget> dialog_;
-    bool typed_ = false;
-    bool pending_ = false;
+    QRect asked_;            // the dialog's client area, where it asked to be
+    bool typed_ = false;     // the type is set (at the first show)
+    bool replaced_ = false;  // asked once more for its place
+    bool pending_ = false;   // a focusDialog() is on its way
 };
 
 }  // namespace
