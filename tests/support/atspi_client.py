@@ -135,25 +135,24 @@ def children(node):
     return out
 
 
-def name(node):
+def _read(node, getter, default):
+    """What a getter reads of the node, or the default where the node is gone or has nothing."""
     try:
-        return node.get_name() or ""
+        return getter(node) or default
     except GLib.Error:
-        return ""
+        return default
+
+
+def name(node):
+    return _read(node, Atspi.Accessible.get_name, "")
 
 
 def role(node):
-    try:
-        return node.get_role()
-    except GLib.Error:
-        return None
+    return _read(node, Atspi.Accessible.get_role, None)
 
 
 def description(node):
-    try:
-        return node.get_description() or ""
-    except GLib.Error:
-        return ""
+    return _read(node, Atspi.Accessible.get_description, "")
 
 
 def find(root, test):

@@ -42,50 +42,53 @@ cyan=128,255,255
 shot title
 client title
 
+choose_board() {  # by keys
+    send_keys "$H_GAME_WIN" alt+g b "$1"
+    sleep 0.5
+}
+# open_dialog <caption> <arguments of "plan clicks">: the clicks played; dlg is the dialog that opens.
+open_dialog() {
+    local caption=$1
+    shift
+    play_clicks "$@"
+    dlg=$(wait_dialog "$caption") || exit 1
+    sleep 0.5
+}
+# back_to_title <caption> <shot>: Alt+Y closes the dialog and the title view is back as it was.
+back_to_title() {
+    send_keys "$dlg" alt+y
+    expect_gone "$1"
+    sleep 0.5
+    shot "$2"
+    client "$2"
+    [ "$(differing title "$2")" = 0 ] || harness_fail "the title view is not back ($2)"
+}
+
 # A win on board 2, chosen by keys, played by mouse.
-send_keys "$H_GAME_WIN" alt+g b 2
-sleep 0.5
+choose_board 2
 shot board
 client board
 [ "$(differing title board)" -gt 1000 ] || harness_fail "board 2 did not replace the title picture"
-play_clicks win 2
-wdlg=$(wait_dialog "Congratulations - You're A Winner!") || exit 1
-sleep 0.5
+open_dialog "Congratulations - You're A Winner!" win 2
 shot win
 # The win dialog at its place over the board, cyan; behind it the score reads 55 (two digits).
 [ "$(inside win win_dialog 4 4)" = "$cyan" ] || harness_fail "no cyan win dialog at its place"
 client win
 [ "$(differing board win)" -gt 20000 ] || harness_fail "the board behind the win dialog is not coloured"
-send_keys "$wdlg" alt+y
-expect_gone "Congratulations - You're A Winner!"
-sleep 0.5
-shot after-win
-client after-win
-[ "$(differing title after-win)" = 0 ] || harness_fail "the title view is not back after the win"
+back_to_title "Congratulations - You're A Winner!" after-win
 
 # A loss on board 1: region A is yellow, pct4 red, pct11 blue, pct20 green; pct12 is blocked.
-send_keys "$H_GAME_WIN" alt+g b 1
-sleep 0.5
-play_clicks lose
-ldlg=$(wait_dialog "Sorry, You Lose!") || exit 1
-sleep 0.5
+choose_board 1
+open_dialog "Sorry, You Lose!" lose
 shot lose
 [ "$(inside lose lose_dialog 4 60)" = "$cyan" ] || harness_fail "no cyan lose dialog at its place"
-send_keys "$ldlg" alt+y
-expect_gone "Sorry, You Lose!"
-sleep 0.5
-shot after-lose
-client after-lose
-[ "$(differing title after-lose)" = 0 ] || harness_fail "the title view is not back after the loss"
+back_to_title "Sorry, You Lose!" after-lose
 
 # Once more, and out of the program by Alt+N.
-send_keys "$H_GAME_WIN" alt+g b 1
-sleep 0.5
-play_clicks lose
-ldlg=$(wait_dialog "Sorry, You Lose!") || exit 1
-sleep 0.3
+choose_board 1
+open_dialog "Sorry, You Lose!" lose
 shot lose-again
-send_keys "$ldlg" alt+n
+send_keys "$dlg" alt+n
 expect_game_exit 0 "Alt+N"
 
 echo "screenshots in $shots"
