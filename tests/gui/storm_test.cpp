@@ -76,31 +76,6 @@ private:
     }
 };
 
-// What the window shows beside the game state; empty when it agrees with the commands given.
-std::string brokenView(const RecordingWindow& w, bool expectTitle, std::optional<int> board,
-                       Level level, bool helpShown)
-{
-    std::ostringstream out;
-    if (expectTitle ? !titleView(w) : !boardView(w))
-        out << (expectTitle ? "not the title view; " : "not the board view; ");
-    const std::vector<int> checked = checkedBoards(w);
-    if (board ? checked != std::vector{*board} : !checked.empty())
-        out << "board check marks wrong; ";
-    for (Level l : {Level::Normal, Level::Advanced, Level::Cheat}) {
-        if (w.levelAction(l)->isChecked() != (l == level)) out << "level check marks wrong; ";
-    }
-    const Colour current = w.state().currentColour;
-    for (Colour c : kPlayingColours) {
-        if (w.frameShown[static_cast<std::size_t>(c)] != (c == current))
-            out << "frame of " << colourName(c) << " wrong; ";
-    }
-    if (topLevelHelpWindows() > 1) out << "more than one help window; ";
-    if ((w.helpWindow() != nullptr && w.helpWindow()->isVisible()) != helpShown)
-        out << "help window shown wrongly; ";
-    if (QApplication::activeModalWidget() != nullptr) out << "a dialog is still open; ";
-    return out.str();
-}
-
 // The window's pixels against its state: pieces, frames and score in the board view, the title
 // picture as at the start in the title view.
 std::string brokenPixels(const RecordingWindow& w, const QImage& title)
