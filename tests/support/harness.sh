@@ -111,7 +111,9 @@ harness_wait() {
 start_xvfb() {
     local size=${1:-1600x1000} file=$H_TMP/xvfb.display
     : >"$file"
-    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$file" 2>"$H_TMP/xvfb.log" &
+    # -noreset: otherwise the server resets whenever its last client leaves, and a client that
+    # connects meanwhile (the game, after a probe of the harness) is refused.
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$file" 2>"$H_TMP/xvfb.log" &
     H_XVFB_PID=$!
     harness_started "$H_XVFB_PID"
     harness_wait 100 test -s "$file" || { cat "$H_TMP/xvfb.log"; harness_fail "Xvfb did not start"; }
