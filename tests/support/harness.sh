@@ -302,7 +302,7 @@ wait_window_gone() { harness_wait $((${2:-5} * 10)) harness_no_window "$1"; }
 # its main window (H_GAME_WIN) and keeps its pid (H_GAME_PID). Returns 1, the program stopped,
 # when no window came. start_game: the same, failing the test instead.
 launch_game() {
-    H_GAME_LOG=$H_TMP/game.log H_GAME_CODE= H_GAME_WIN=
+    H_GAME_LOG=$H_TMP/game.log H_GAME_CODE='' H_GAME_WIN=''
     "$@" >"$H_GAME_LOG" 2>&1 &
     H_GAME_PID=$!
     harness_started "$H_GAME_PID"
