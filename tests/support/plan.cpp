@@ -115,7 +115,7 @@ void pieces(int board)
 
 void printLayout()
 {
-    using layout::kClientOrigin, layout::kClientSize, layout::kBoardPos, layout::kBoardInner;
+    using layout::kClientOrigin, layout::kClientSize, layout::kBoardInner, layout::kBoardInnerSize;
     using layout::Rect;
     const auto rect = [](const char* name, Rect r) {
         std::printf("%s %d %d %d %d\n", name, r.left, r.top, r.width, r.height);
@@ -125,10 +125,8 @@ void printLayout()
         rect(name, {r.left - kClientOrigin.x, r.top - kClientOrigin.y, r.width, r.height});
     };
     rect("client", {kClientOrigin.x, kClientOrigin.y, kClientSize.width, kClientSize.height});
-    const int edge = kBoardInner.x - kBoardPos.x;
-    rect("board", {kBoardPos.x, kBoardPos.y, drive::kInnerPixelsWide + 2 * edge,
-                   drive::kInnerPixelsHigh + 2 * edge});
-    rect("inner", {kBoardInner.x, kBoardInner.y, drive::kInnerPixelsWide, drive::kInnerPixelsHigh});
+    rect("board", layout::kBoardRect);
+    rect("inner", {kBoardInner.x, kBoardInner.y, kBoardInnerSize.width, kBoardInnerSize.height});
     rect("title", layout::kTitleRect);
     dialog("win_dialog", layout::kWinDialogRect);
     dialog("lose_dialog", layout::kLoseDialogRect);
