@@ -14,6 +14,8 @@ import argparse
 import os
 import sys
 
+# The shared client beside the harness; no compiled copy of it left in the source tree.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 import atspi_client as ac  # noqa: E402
 from atspi_client import Atspi, WIN_CAPTION  # noqa: E402
