@@ -125,9 +125,11 @@ start_xvfb() {
 # screen, so that window managers draw their captions in the sizes players see.
 start_xvfb_desktop() {
     local size=${1:-1024x768} file=$H_TMP/xvfb.display
-    Xvfb -displayfd 3 -screen 0 "${size}x24" -dpi 96 -nolisten tcp 3>"$file" 2>"$H_TMP/xvfb.log" &
-    local pid=$!
-    harness_started "$pid"
+    : >"$file"
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -dpi 96 -nolisten tcp -noreset 3>"$file" \
+        2>"$H_TMP/xvfb.log" &
+    H_XVFB_PID=$!
+    harness_started "$H_XVFB_PID"
     harness_wait 100 test -s "$file" || { cat "$H_TMP/xvfb.log"; harness_fail "Xvfb did not start"; }
     DISPLAY=:$(head -n 1 "$file")
     export DISPLAY
