@@ -10,11 +10,11 @@
 #    window inside it);
 # and the ways that end the program with it: Alt+N, and the main window destroyed by another
 # client while the win dialog is open (exit code 0 both).
-# Usage: dialog_endings_x11.sh <program> <click-list helper> <x_close_window> <x_destroy_window>
+# Usage: dialog_endings_x11.sh <program> <plan program> <x_close_window> <x_destroy_window>
 set -u
 
 prog=${1:?program}
-clicks=${2:?click-list helper}
+plan=${2:?plan program}
 close_window=${3:?x_close_window}
 destroy_window=${4:?x_destroy_window}
 
@@ -46,7 +46,7 @@ keys() {  # <window> <keys...>: the X input focus to the window, then the keys
 play() {
     local list x y what name
     local -a chain=()
-    list=$("$clicks" "$@") || harness_fail "no click list for $*"
+    list=$("$plan" clicks "$@") || harness_fail "no click list for $*"
     while read -r x y what name; do
         chain+=(mousemove $((50 + x)) $((47 + y)) click --delay 20 1 sleep 0.03)
     done <<<"$list"

@@ -13,13 +13,13 @@
 #  - the dialog minimised: both shown, the dialog active, Alt+Y answers;
 #  - Alt+G while the main window has the X focus, then the manager's close (WM_DELETE_WINDOW): the
 #    game goes on and Alt+G opens the Game menu; Alt+N ends the program with exit code 0.
-# Usage: dialogs_wm.sh <openbox|mutter|kwin> <program> <click-list helper> <x_close_window>
+# Usage: dialogs_wm.sh <openbox|mutter|kwin> <program> <plan program> <x_close_window>
 #                      <x_caption_window> [folder for the screenshots]
 set -u
 
 wm=${1:?window manager}
 prog=${2:?program}
-clicks=${3:?click-list helper}
+plan=${3:?plan program}
 close_window=${4:?x_close_window}
 caption_window=${5:?x_caption_window}
 shots=${6:-$PWD/dialogs_$wm}
@@ -66,7 +66,7 @@ play() {
     local list x y what name cx cy
     local -a chain=()
     read -r cx cy <<<"$(client_origin)"
-    list=$("$clicks" "$@") && [ -n "$list" ] || fail "no click list for $*"
+    list=$("$plan" clicks "$@") && [ -n "$list" ] || fail "no click list for $*"
     while read -r x y what name; do
         chain+=(mousemove $((cx + x)) $((cy + y)) click --delay 20 1 sleep 0.03)
     done <<<"$list"
