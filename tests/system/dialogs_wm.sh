@@ -176,7 +176,7 @@ check_dialog() {
     size=$(convert "$text" -format '%[fx:w*h]' info:)
     found=$(compare -metric AE -fuzz 25% -dissimilarity-threshold 1 -subimage-search \
             "$shots/$name-caption.png" "$text" null: 2>&1 | awk '{print $1}')
-    if ! { [ -n "$found" ] && [ "${found%.*}" -le "$((size / 50))" ]; }; then
+    if ! { [[ $found =~ ^[0-9]+ ]] && [ "${found%.*}" -le "$((size / 50))" ]; }; then
         # mutter 44 and later draw the frames with GTK, whose title bar keeps a wide margin: a
         # caption wider than the 272 pixels of the win dialog allow is cut short there, its
         # beginning shown. Nothing the window asks for changes that margin.
@@ -185,7 +185,7 @@ check_dialog() {
         convert "$text" -gravity west -crop 55%x100%+0+0 +repage "$H_TMP/caption-start.png"
         found=$(compare -metric AE -fuzz 25% -dissimilarity-threshold 1 -subimage-search \
                 "$shots/$name-caption.png" "$H_TMP/caption-start.png" null: 2>&1 | awk '{print $1}')
-        [ -n "$found" ] && [ "${found%.*}" -le "$((size / 100))" ] ||
+        [[ $found =~ ^[0-9]+ ]] && [ "${found%.*}" -le "$((size / 100))" ] ||
             fail "$name: the caption bar does not show the beginning of \"$caption\" ($found pixels differ; see $shots)"
         echo "NOTE: $wm: $name: the manager's GTK frame shows the caption's beginning only"
     fi

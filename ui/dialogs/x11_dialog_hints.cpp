@@ -2,6 +2,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
@@ -89,10 +90,12 @@ protected:
         if (event->type() == QEvent::Show && !typed_) {
             typed_ = true;
             asked_ = dialog_->geometry();
+            shown_.start();
             dialog_->setAttribute(Qt::WA_X11NetWmWindowTypeMenu);
-        } else if (event->type() == QEvent::Move && typed_ && !replaced_ &&
-                   dialog_->geometry() != asked_) {
-            replaced_ = true;
+        } else if (event->type() == QEvent::Move && typed_ && replaced_ < 2 &&
+                   shown_.elapsed() < kPlacingTime && dialog_->geometry() != asked_) {
+            // Only while the manager places the new window: a move by the player stays.
+            ++replaced_;
             QTimer::singleShot(0, this, [this] {
                 if (dialog_ && dialog_->isVisible()) dialog_->setGeometry(asked_);
             });
@@ -161,9 +164,12 @@ private:
     }
 
     QPointer<QWidget> dialog_;
+    static constexpr qint64 kPlacingTime = 2000;  // ms after the first show
+
     QRect asked_;            // the dialog's client area, where it asked to be
+    QElapsedTimer shown_;    // since the first show
     bool typed_ = false;     // the type is set (at the first show)
-    bool replaced_ = false;  // asked once more for its place
+    int replaced_ = 0;       // how often it asked once more for its place
     bool pending_ = false;   // a focusDialog() is on its way
 };
 
