@@ -122,7 +122,11 @@ struct PanelText {
     QString text;
     QFont font;
 };
-using PanelTexts = std::array<PanelText, 3>;  // the name, the invitation, the pointer to help
+struct PanelTexts {
+    PanelText name;
+    PanelText invitation;
+    PanelText help;  // the pointer to the Help menu
+};
 
 constexpr QRectF kPanel(96, 104, 348, 164);
 
@@ -137,55 +141,69 @@ PanelTexts panelTexts()
     nameFont.setLetterSpacing(QFont::AbsoluteSpacing, 3);
     const QString invitation = QStringLiteral("Select a game board from the Game menu");
     const QString help = QStringLiteral("See Help for more information");
-    return {{{name, fitted(nameFont, 58, name, textWidth)},
-             {invitation, fitted(uiFont(TextSize::Large, true), 18, invitation, textWidth)},
-             {help, fitted(uiFont(TextSize::Medium), 14, help, textWidth)}}};
+    return {{name, fitted(nameFont, 58, name, textWidth)},
+            {invitation, fitted(uiFont(TextSize::Large, true), 18, invitation, textWidth)},
+            {help, fitted(uiFont(TextSize::Medium), 14, help, textWidth)}};
 }
 
-void drawPanel(QPainter& p, const PanelTexts& texts)
+// The white card: a soft drop shadow lifts it off the bands, a grey border and a light grey
+// line inside frame it.
+void drawPanelCard(QPainter& p)
 {
-    const QRectF& panel = kPanel;
-
-    // A soft drop shadow lifts the panel off the bands.
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0, 0, 0, 70));
-    p.drawRect(panel.translated(5, 5));
+    p.drawRect(kPanel.translated(5, 5));
 
     p.setBrush(kWhite);
     p.setPen(QPen(kGrey, 1));
-    p.drawRect(panel.adjusted(0.5, 0.5, -0.5, -0.5));
+    p.drawRect(kPanel.adjusted(0.5, 0.5, -0.5, -0.5));
     p.setPen(QPen(kLightGrey, 1));
     p.setBrush(Qt::NoBrush);
-    p.drawRect(panel.adjusted(4.5, 4.5, -4.5, -4.5));
+    p.drawRect(kPanel.adjusted(4.5, 4.5, -4.5, -4.5));
+}
 
-    const auto& [name, nameFont] = texts[0];
-    const QRectF nameBox(panel.left(), panel.top() + 14, panel.width(), 66);
-    p.setFont(nameFont);
+// The name in navy over a light grey shadow.
+void drawName(QPainter& p, const PanelText& name, const QRectF& box)
+{
+    p.setFont(name.font);
     p.setPen(kLightGrey);
-    p.drawText(nameBox.translated(2, 2), Qt::AlignCenter, name);
+    p.drawText(box.translated(2, 2), Qt::AlignCenter, name.text);
     p.setPen(kNavy);
-    p.drawText(nameBox, Qt::AlignCenter, name);
+    p.drawText(box, Qt::AlignCenter, name.text);
+}
 
-    // A rule in the four playing colours under the name.
-    const qreal ruleWidth = 176;
-    const qreal ruleLeft = panel.center().x() - ruleWidth / 2;
-    const qreal ruleTop = nameBox.bottom() + 4;
+// A rule in the four playing colours, centred on the panel.
+void drawColourRule(QPainter& p, qreal top)
+{
+    const qreal width = 176;
+    const qreal left = kPanel.center().x() - width / 2;
     p.setPen(Qt::NoPen);
     for (std::size_t i = 0; i < kPlayingColours.size(); ++i) {
         p.setBrush(toQColor(kPlayingColours[i]));
-        p.drawRect(QRectF(ruleLeft + static_cast<qreal>(i) * ruleWidth / 4, ruleTop, ruleWidth / 4,
-                          4));
+        p.drawRect(QRectF(left + static_cast<qreal>(i) * width / 4, top, width / 4, 4));
     }
+}
 
-    const auto& [invitation, invitationFont] = texts[1];
-    p.setFont(invitationFont);
-    p.setPen(kBlack);
-    p.drawText(QRectF(panel.left(), ruleTop + 14, panel.width(), 26), Qt::AlignCenter, invitation);
+// One line of text centred across the panel in a box of the given top and height.
+void drawPanelLine(QPainter& p, const PanelText& line, const QColor& colour, qreal top,
+                   qreal height)
+{
+    p.setFont(line.font);
+    p.setPen(colour);
+    p.drawText(QRectF(kPanel.left(), top, kPanel.width(), height), Qt::AlignCenter, line.text);
+}
 
-    const auto& [help, helpFont] = texts[2];
-    p.setFont(helpFont);
-    p.setPen(QColor(64, 64, 64));
-    p.drawText(QRectF(panel.left(), ruleTop + 42, panel.width(), 22), Qt::AlignCenter, help);
+// The card in the middle of the picture: the name, the colour rule under it, the invitation and
+// the pointer to help.
+void drawPanel(QPainter& p, const PanelTexts& texts)
+{
+    drawPanelCard(p);
+    const QRectF nameBox(kPanel.left(), kPanel.top() + 14, kPanel.width(), 66);
+    drawName(p, texts.name, nameBox);
+    const qreal ruleTop = nameBox.bottom() + 4;
+    drawColourRule(p, ruleTop);
+    drawPanelLine(p, texts.invitation, kBlack, ruleTop + 14, 26);
+    drawPanelLine(p, texts.help, QColor(64, 64, 64), ruleTop + 42, 22);
 }
 
 // ---- Brush cursors ----------------------------------------------------------------------------
