@@ -2,7 +2,6 @@
 
 #include "widgets/board_widget.h"
 #include "pictures/pictures.h"
-#include "pictures/prerendered.h"
 
 #include <QPainter>
 
@@ -14,10 +13,10 @@ std::future<QImage> drawTitleInBackground(qreal devicePixelRatio)
 {
     // A picture the build stored loads in no time, so it needs no thread: it is loaded when the
     // first paint asks for it.
-    const std::launch policy = storedImage(Picture::Title, devicePixelRatio).isNull()
-                                   ? std::launch::async
-                                   : std::launch::deferred;
-    return std::async(policy, [devicePixelRatio] { return titleImage(devicePixelRatio); });
+    const std::launch policy = isStored(Picture::Title, devicePixelRatio) ? std::launch::deferred
+                                                                          : std::launch::async;
+    return std::async(policy,
+                      [devicePixelRatio] { return pictureImage(Picture::Title, devicePixelRatio); });
 }
 
 TitleBox::TitleBox(std::future<QImage> drawing, qreal ratio, QWidget* parent)
@@ -41,7 +40,8 @@ void TitleBox::paintEvent(QPaintEvent*)
             if (drawingRatio_ == ratio) drawn = std::move(ready);
         }
         pictureRatio_ = ratio;
-        picture_ = drawn.isNull() ? titlePicture(pictureRatio_) : QPixmap::fromImage(std::move(drawn));
+        if (drawn.isNull()) drawn = pictureImage(Picture::Title, pictureRatio_);
+        picture_ = QPixmap::fromImage(std::move(drawn));
     }
     drawSunkenEdge(painter, rect(), palette());
     painter.drawPixmap(QPoint(2, 2), picture_);
