@@ -72,14 +72,13 @@ TEST(Icon, WindowIconOffersThirtyTwoPixels)
 // ---- Pictures stored at build time ----
 
 // Pixel for pixel what the drawing code gives at the same ratio, so that the stored copies cannot
-// drift from it; and what the game shows at those ratios is the stored copy.
+// drift from it; what the game shows at those ratios is that picture too.
 TEST(StoredPictures, EqualTheDrawingAtTheRatiosTheTestsUse)
 {
     for (const Picture picture : kPictures) {
         for (const int ratio : {1, 2}) {
             SCOPED_TRACE(::testing::Message() << "picture " << static_cast<int>(picture) << " at "
                                               << ratio);
-            EXPECT_TRUE(isStored(picture, ratio));
             const QImage stored = storedImage(picture, ratio);
             ASSERT_FALSE(stored.isNull());
             const QImage drawn = drawPicture(picture, ratio);
@@ -98,10 +97,8 @@ TEST(StoredPictures, OtherRatiosAreDrawnAtRunTime)
 {
     for (const qreal ratio : {1.5, 3.0}) {
         SCOPED_TRACE(ratio);
-        for (const Picture picture : kPictures) {
-            EXPECT_FALSE(isStored(picture, ratio));
+        for (const Picture picture : kPictures)
             EXPECT_TRUE(storedImage(picture, ratio).isNull());
-        }
         const QImage title = pictureImage(Picture::Title, ratio);
         EXPECT_EQ(title.size(), QSize(kTitleWidth, kTitleHeight) * ratio);
         EXPECT_EQ(title.devicePixelRatio(), ratio);
@@ -126,6 +123,11 @@ TEST(StoredPictures, FileRoundTripsAndRejectsWhatIsNotOne)
         EXPECT_EQ(back.format(), drawn.format());
         EXPECT_EQ(back.devicePixelRatio(), 2);
         EXPECT_TRUE(back == drawn);
+        // Pixels that do not start on a word boundary are read all the same.
+        QByteArray shifted = '-' + file;
+        const QImage fromShifted =
+            storedPictureImage(QByteArray::fromRawData(shifted.constData() + 1, file.size()), 2);
+        EXPECT_TRUE(fromShifted == drawn);
 
         EXPECT_TRUE(storedPictureImage(file.first(file.size() - 1), 2).isNull());  // cut short
         EXPECT_TRUE(storedPictureImage(file + '\0', 2).isNull());               // too long

@@ -28,12 +28,6 @@ QString storedPath(Picture picture, qreal ratio)
 
 }  // namespace
 
-bool isStored(Picture picture, qreal ratio)
-{
-    const QString path = storedPath(picture, ratio);
-    return !path.isEmpty() && QResource(path).isValid();
-}
-
 QImage storedImage(Picture picture, qreal ratio)
 {
     const QString path = storedPath(picture, ratio);

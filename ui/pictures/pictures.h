@@ -15,8 +15,7 @@ namespace pigmora::ui {
 // The picture at the given ratio, stored or drawn. It may be asked for on any thread.
 QImage pictureImage(Picture picture, qreal devicePixelRatio);
 
-// Whether the build stored the picture at that ratio, and the stored copy (null where none).
-bool isStored(Picture picture, qreal devicePixelRatio);
+// The copy the build stored at that ratio, unpacked; null where it stored none.
 QImage storedImage(Picture picture, qreal devicePixelRatio);
 
 // A face as a label. Its pixmap is the face for the screen it was made on; it paints the face

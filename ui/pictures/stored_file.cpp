@@ -51,9 +51,13 @@ QImage storedPictureImage(QByteArray file, qreal devicePixelRatio)
         file.size() - kHeaderSize != qint64(bytesPerLine) * height)
         return {};
 
-    // The image keeps the bytes alive and lets them go with its last copy.
+    // The pixels are read as 32-bit words: bytes that do not start them on a word boundary (a
+    // resource stored unpacked may not) are copied to a fresh buffer, which does.
+    if (reinterpret_cast<quintptr>(file.constData() + kHeaderSize) % sizeof(quint32) != 0)
+        file = QByteArray(file.constData(), file.size());
+    // Read-only over the bytes, which the image keeps alive and lets go with its last copy.
     auto bytes = std::make_unique<QByteArray>(std::move(file));
-    uchar* pixels = reinterpret_cast<uchar*>(bytes->data()) + kHeaderSize;
+    const uchar* pixels = reinterpret_cast<const uchar*>(bytes->constData()) + kHeaderSize;
     QImage image(
         pixels, static_cast<int>(width), static_cast<int>(height), static_cast<int>(bytesPerLine),
         imageFormat, [](void* owned) { delete static_cast<QByteArray*>(owned); }, bytes.get());

@@ -21,7 +21,7 @@ QString storedPictureName(Picture picture, int ratio);
 
 QByteArray storedPictureFile(const QImage& image);
 
-// The image a file holds, over the file's own bytes (no copy), at the given ratio; null when the
+// The image a file holds, at the given ratio, read-only over the file's own bytes; null when the
 // bytes are not such a file.
 QImage storedPictureImage(QByteArray file, qreal devicePixelRatio);
 

@@ -11,11 +11,9 @@ namespace pigmora::ui {
 
 std::future<QImage> drawTitleInBackground(qreal devicePixelRatio)
 {
-    // A picture the build stored loads in no time, so it needs no thread: it is loaded when the
-    // first paint asks for it.
-    const std::launch policy = isStored(Picture::Title, devicePixelRatio) ? std::launch::deferred
-                                                                          : std::launch::async;
-    return std::async(policy,
+    // Unpacked where the build stored it, else drawn: either way on a thread of its own while the
+    // window is built, so that the first paint finds it ready.
+    return std::async(std::launch::async,
                       [devicePixelRatio] { return pictureImage(Picture::Title, devicePixelRatio); });
 }
 
