@@ -22,8 +22,8 @@ QString storedPath(Picture picture, qreal ratio)
     // Registered on first use: start-up pays for it only once it needs a picture.
     static const bool registered = QResource::registerResource(pigmora_stored_pictures);
     if (!registered) return {};
-    return QStringLiteral(":%1/%2")
-        .arg(QLatin1String(kStoredPicturesPrefix), storedPictureName(picture, static_cast<int>(ratio)));
+    const QString name = storedPictureName(picture, static_cast<int>(ratio));
+    return QStringLiteral(":%1/%2").arg(QLatin1String(kStoredPicturesPrefix), name);
 }
 
 }  // namespace

@@ -44,7 +44,8 @@ QImage storedPictureImage(QByteArray file, qreal devicePixelRatio)
     for (std::size_t i = 0; i < header.size(); ++i)
         header[i] = qFromLittleEndian<quint32>(file.constData() + i * sizeof(quint32));
     const auto [width, height, bytesPerLine, format] = header;
-    if (format == 0 || format >= static_cast<quint32>(QImage::NImageFormats)) return {};  // 0: invalid
+    // 0 is QImage::Format_Invalid.
+    if (format == 0 || format >= static_cast<quint32>(QImage::NImageFormats)) return {};
     const auto imageFormat = static_cast<QImage::Format>(format);
     const qint64 lineBits = qint64(width) * QImage::toPixelFormat(imageFormat).bitsPerPixel();
     if (width == 0 || height == 0 || qint64(bytesPerLine) * 8 < lineBits || bytesPerLine % 4 != 0 ||

@@ -56,7 +56,8 @@ int main(int argc, char* argv[])
     QGuiApplication app(argc, argv);
 
     if (argc < 3) {
-        std::fprintf(stderr, "usage: pigmora_render_pictures <output folder> <device pixel ratio>...\n");
+        std::fprintf(stderr,
+                     "usage: pigmora_render_pictures <output folder> <device pixel ratio>...\n");
         return 2;
     }
     std::vector<int> ratios;
