@@ -69,7 +69,7 @@ TEST(PlayerPoints, EveryPieceAndPaletteBoxIsReachedAtItsPoint)
 {
     for (const PieceInfo& p : kPieces) {
         EXPECT_EQ(pieceAtClient(piecePoint(p.piece)), p.piece) << p.name;
-        EXPECT_EQ(ui::BoardWidget::pieceAt(toQPoint(piecePoint(p.piece)) - toQPoint(layout::kBoardPos)), p.piece)
+        EXPECT_EQ(ui::BoardWidget::pieceAt(toQPoint(piecePoint(p.piece)) - toQPoint(layout::kBoardRect.topLeft())), p.piece)
             << p.name << ": the window's own hit test agrees";
     }
     auto w = openWindow();

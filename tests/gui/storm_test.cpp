@@ -56,6 +56,7 @@ public:
     void SetTitleVisible(bool) override {}
     void SetBoardChecked(int, bool) override {}
     void SetBusyPointer(bool) override {}
+    void SetLevelInPlay(Level) override {}
     void ShowSpace(Space) override {}
     void ShowScore(std::string_view) override {}
     void ShowAllPieces() override {}

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -44,6 +45,31 @@ public:
         }
     }
 };
+
+// The window hears of the new level after the reset has shown the old board and before the new
+// board is shown, so that what it tells of the new board already follows the new level.
+TEST_F(Levels, TheBoardCommandTellsTheLevelBeforeShowingTheBoard)
+{
+    for (Level level : {Level::Advanced, Level::Normal, Level::Cheat}) {
+        rec.logDisplay = true;
+        game.StartBoard(3, level);
+        rec.logDisplay = false;
+        const Log log = rec.take();
+        const std::string told = std::string("level ") +
+                                 (level == Level::Advanced ? "Advanced"
+                                  : level == Level::Normal ? "Normal"
+                                                           : "Cheat");
+        const auto reset = std::find(log.begin(), log.end(), "show all pieces");
+        ASSERT_NE(reset, log.end());
+        const auto tellsLevel = std::find(log.begin(), log.end(), told);
+        const auto newBoard = std::find(std::next(reset), log.end(), "show all pieces");
+        ASSERT_NE(tellsLevel, log.end()) << told;
+        EXPECT_EQ(std::count(log.begin(), log.end(), told), 1) << told;
+        EXPECT_LT(reset, tellsLevel) << "after the reset";
+        EXPECT_LT(tellsLevel, newBoard) << "before the new board is shown";
+        EXPECT_NE(newBoard, log.end());
+    }
+}
 
 TEST_F(Levels, AdvancedAlsoRefusesTheColourOfADiagonalPartner)
 {
