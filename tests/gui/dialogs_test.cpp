@@ -441,6 +441,43 @@ TEST(EndDialogs, AMinimisedDialogComesBackWithItsMainWindow)
     EXPECT_TRUE(mainBack);
 }
 
+// Some managers minimise the main window alone and leave its modal dialog on the screen.
+TEST(EndDialogs, AMinimisedMainWindowIsShownAgainWhenTheGameGoesOn)
+{
+    const struct {
+        const char* what;
+        std::function<void(QDialog&)> act;
+        bool mainShown;  // afterwards; a close by the window system changes nothing
+    } cases[] = {
+        {"mouse on the accepting button", answers::clickYes, true},
+        {"Alt+Y", answers::altY, true},
+        {"close of the native window", answers::closeByWindowSystem, false},
+    };
+    for (const bool win : {true, false}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(win ? "win: " : "lose: ") + c.what);
+            QMainWindow main;
+            main.setCentralWidget(new QWidget);
+            main.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+            bool minimisedWhileOpen = false;
+            ModalAnswer answer([&](QDialog& d) {
+                main.setWindowState(Qt::WindowMinimized);
+                minimisedWhileOpen = QTest::qWaitFor([&] { return main.isMinimized(); }, 1000) &&
+                                     d.isVisible() && !d.isMinimized();
+                c.act(d);
+            });
+            if (win)
+                runWinDialog(&main, [] {});
+            else
+                runLoseDialog(&main, QStringLiteral("20"), QStringLiteral("Not bad"), [] {});
+            EXPECT_TRUE(minimisedWhileOpen) << "the dialog stays while the main window is minimised";
+            EXPECT_EQ(!main.isMinimized(), c.mainShown);
+            EXPECT_TRUE(main.isVisible());
+        }
+    }
+}
+
 // ---- The help window ----
 
 struct HelpItem {

@@ -9,6 +9,10 @@
 #   start_xvfb 1024x768              # exports DISPLAY
 #   start_openbox                    # or another window manager
 #   ...
+#   H_PLAN=<the plan program>        # what to play and where things stand (tests/support/plan.cpp)
+#   start_game <program>             # its window found: H_GAME_PID, H_GAME_WIN
+#   play_clicks win 2                # a click list of the plan program, at its screen places
+#   expect_game_exit 0 "Alt+N"
 #   harness_fail "what went wrong"   # exit 1
 #
 # Every start_* function waits until its server answers, or fails the test with its log.
@@ -55,20 +59,26 @@ harness_need() {
 # harness_started <pid>: the process is stopped when the test ends.
 harness_started() { H_PIDS+=("$1"); }
 
-# harness_stop <pid>: stops one process now, and waits for it.
-harness_stop() {
-    kill "$1" 2>/dev/null
-    wait "$1" 2>/dev/null
+# harness_forget <pid>: a process that has ended (and been waited for) is no longer stopped.
+harness_forget() {
     local kept=() p
     for p in "${H_PIDS[@]}"; do [ "$p" = "$1" ] || kept+=("$p"); done
     H_PIDS=("${kept[@]}")
 }
 
+# harness_stop <pid>: stops one process now, and waits for it. (Every function here also works
+# under set -e, for the benchmarks that source this file.)
+harness_stop() {
+    kill "$1" 2>/dev/null || true
+    wait "$1" 2>/dev/null || true
+    harness_forget "$1"
+}
+
 harness_cleanup() {
     local i
     # Last started first: the program before its window manager, the manager before its server.
-    for ((i = ${#H_PIDS[@]} - 1; i >= 0; i--)); do kill "${H_PIDS[i]}" 2>/dev/null; done
-    for ((i = ${#H_PIDS[@]} - 1; i >= 0; i--)); do wait "${H_PIDS[i]}" 2>/dev/null; done
+    for ((i = ${#H_PIDS[@]} - 1; i >= 0; i--)); do kill "${H_PIDS[i]}" 2>/dev/null || true; done
+    for ((i = ${#H_PIDS[@]} - 1; i >= 0; i--)); do wait "${H_PIDS[i]}" 2>/dev/null || true; done
     [ -z "$H_TMP" ] || rm -rf "$H_TMP"
 }
 
@@ -97,12 +107,30 @@ harness_wait() {
     return 1
 }
 
-# start_xvfb [WIDTHxHEIGHT]: a virtual X server on a display number it picks itself.
+# start_xvfb [WIDTHxHEIGHT]: a virtual X server on a display number it picks itself; its pid in
+# H_XVFB_PID. A test may start one after another (stop the last with harness_stop first).
 start_xvfb() {
     local size=${1:-1600x1000} file=$H_TMP/xvfb.display
-    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$file" 2>"$H_TMP/xvfb.log" &
-    local pid=$!
-    harness_started "$pid"
+    : >"$file"
+    # -noreset: otherwise the server resets whenever its last client leaves, and a client that
+    # connects meanwhile (the game, after a probe of the harness) is refused.
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$file" 2>"$H_TMP/xvfb.log" &
+    H_XVFB_PID=$!
+    harness_started "$H_XVFB_PID"
+    harness_wait 100 test -s "$file" || { cat "$H_TMP/xvfb.log"; harness_fail "Xvfb did not start"; }
+    DISPLAY=:$(head -n 1 "$file")
+    export DISPLAY
+}
+
+# start_xvfb_desktop [WIDTHxHEIGHT]: as start_xvfb, at the 96 dots per inch of a usual desktop
+# screen, so that window managers draw their captions in the sizes players see.
+start_xvfb_desktop() {
+    local size=${1:-1024x768} file=$H_TMP/xvfb.display
+    : >"$file"
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -dpi 96 -nolisten tcp -noreset 3>"$file" \
+        2>"$H_TMP/xvfb.log" &
+    H_XVFB_PID=$!
+    harness_started "$H_XVFB_PID"
     harness_wait 100 test -s "$file" || { cat "$H_TMP/xvfb.log"; harness_fail "Xvfb did not start"; }
     DISPLAY=:$(head -n 1 "$file")
     export DISPLAY
@@ -118,10 +146,87 @@ start_openbox() {
     harness_wait 100 harness_wm_running || { cat "$H_TMP/openbox.log"; harness_fail "openbox did not start"; }
 }
 
+# harness_wm_name: the name the running window manager gives itself (_NET_WM_NAME of the window
+# that _NET_SUPPORTING_WM_CHECK names).
+harness_wm_name() {
+    local check
+    check=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | sed -n 's/.*window id # *//p')
+    [ -n "$check" ] && xprop -id "$check" _NET_WM_NAME 2>/dev/null | sed -n 's/.*= "\(.*\)"$/\1/p'
+}
+
+# harness_wait_wm <pid> <name pattern> <log>: until the manager of that name runs on $DISPLAY;
+# fails the test with the log when the process ends first or nothing answers in 30 s.
+harness_wait_wm() {
+    local pid=$1 pattern=$2 log=$3 i
+    for ((i = 0; i < 300; i++)); do
+        harness_wm_name | grep -qiE "$pattern" && return 0
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    tail -n 30 "$log"
+    harness_fail "the window manager ($pattern) did not start"
+}
+
+# start_mutter: GNOME's window manager and compositor on $DISPLAY (mutter --x11 --replace), on
+# the test's session bus (a bare one is started here when there is none yet). Its settings stay
+# in memory.
+start_mutter() {
+    [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || start_session_bus_bare
+    # Later mutters draw the frames with GTK, which takes the title bar's buttons from GNOME's
+    # settings daemon; without one, its own default adds a minimise button to every frame. This
+    # is GNOME's default layout.
+    mkdir -p "$XDG_CONFIG_HOME/gtk-4.0"
+    [ -e "$XDG_CONFIG_HOME/gtk-4.0/settings.ini" ] ||
+        printf '[Settings]\ngtk-decoration-layout=appmenu:close\n' >"$XDG_CONFIG_HOME/gtk-4.0/settings.ini"
+    GSETTINGS_BACKEND=memory mutter --x11 --replace --sm-disable >"$H_TMP/mutter.log" 2>&1 &
+    local pid=$!
+    harness_started "$pid"
+    harness_wait_wm "$pid" mutter "$H_TMP/mutter.log"
+}
+
+# start_kwin: KDE's window manager on $DISPLAY (kwin_x11 --replace), on the test's session bus
+# (a bare one is started here when there is none yet), with its configuration in the test's own
+# folder.
+start_kwin() {
+    [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || start_session_bus_bare
+    QT_QPA_PLATFORM=xcb kwin_x11 --replace >"$H_TMP/kwin.log" 2>&1 &
+    local pid=$!
+    harness_started "$pid"
+    harness_wait_wm "$pid" kwin "$H_TMP/kwin.log"
+}
+
 # start_session_bus: a D-Bus session bus of the test's own (DBUS_SESSION_BUS_ADDRESS).
 start_session_bus() {
     local file=$H_TMP/bus.address
     dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$file" 2>"$H_TMP/dbus.log" &
+    harness_started $!
+    harness_wait 100 test -s "$file" || { cat "$H_TMP/dbus.log"; harness_fail "dbus-daemon did not start"; }
+    DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$file")
+    export DBUS_SESSION_BUS_ADDRESS
+}
+
+# start_session_bus_bare: as start_session_bus, but a bus that starts no service on demand. What
+# a desktop's window manager asks for (KDE's global shortcuts) would otherwise be started by the
+# bus, outlive the test and keep its output open.
+start_session_bus_bare() {
+    local file=$H_TMP/bus.address
+    mkdir -p "$H_TMP/bus-services"
+    cat >"$H_TMP/bus.conf" <<EOF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir=$H_TMP</listen>
+  <servicedir>$H_TMP/bus-services</servicedir>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+EOF
+    dbus-daemon --config-file="$H_TMP/bus.conf" --nofork --nopidfile --print-address=3 \
+        3>"$file" 2>"$H_TMP/dbus.log" &
     harness_started $!
     harness_wait 100 test -s "$file" || { cat "$H_TMP/dbus.log"; harness_fail "dbus-daemon did not start"; }
     DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$file")
@@ -226,71 +331,71 @@ harness_record() {
     return $code
 }
 
-# start_mutter [WIDTHxHEIGHT]: mutter as a headless Wayland compositor with one virtual monitor
+# start_mutter_wayland [WIDTHxHEIGHT]: mutter as a headless Wayland compositor with one virtual monitor
 # (WAYLAND_DISPLAY), on the test's session bus (start_session_bus first). Its log,
-# $H_TMP/mutter.log, tells where it places each window and which one takes the keyboard
+# $H_TMP/mutter-wayland.log, tells where it places each window and which one takes the keyboard
 # (MUTTER_DEBUG) and holds every request of its clients (WAYLAND_DEBUG=server), the bells among
 # them. Its remote-desktop interface on the bus drives a pointer and a keyboard (mutter_input).
-start_mutter() {
+start_mutter_wayland() {
     local size=${1:-1024x768} socket=pigmora-mutter-$$ pid
-    [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || harness_fail "start_mutter needs start_session_bus"
+    [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || harness_fail "start_mutter_wayland needs start_session_bus"
     MUTTER_DEBUG=placement,geometry,focus WAYLAND_DEBUG=server \
         mutter --wayland --headless --no-x11 --virtual-monitor "$size" --wayland-display="$socket" \
-        >"$H_TMP/mutter.log" 2>&1 &
+        >"$H_TMP/mutter-wayland.log" 2>&1 &
     pid=$!
     harness_started "$pid"
     H_MUTTER_PID=$pid
     harness_wait 200 test -S "$XDG_RUNTIME_DIR/$socket" ||
-        { tail -n 30 "$H_TMP/mutter.log"; harness_fail "mutter did not start"; }
+        { tail -n 30 "$H_TMP/mutter-wayland.log"; harness_fail "mutter did not start"; }
     harness_wait 100 dbus-send --session --print-reply --dest=org.gnome.Mutter.RemoteDesktop \
         /org/gnome/Mutter/RemoteDesktop org.freedesktop.DBus.Peer.Ping ||
-        { tail -n 30 "$H_TMP/mutter.log"; harness_fail "mutter's remote desktop did not answer"; }
-    H_COMPOSITOR_LOG=$H_TMP/mutter.log
+        { tail -n 30 "$H_TMP/mutter-wayland.log"; harness_fail "mutter's remote desktop did not answer"; }
+    H_COMPOSITOR_LOG=$H_TMP/mutter-wayland.log
     export WAYLAND_DISPLAY=$socket
 }
 
-# stop_mutter: stops it now (the harness stops it at the end otherwise).
-stop_mutter() { [ -z "${H_MUTTER_PID:-}" ] || harness_stop "$H_MUTTER_PID"; H_MUTTER_PID=; unset WAYLAND_DISPLAY; }
+# stop_mutter_wayland: stops it now (the harness stops it at the end otherwise).
+stop_mutter_wayland() { [ -z "${H_MUTTER_PID:-}" ] || harness_stop "$H_MUTTER_PID"; H_MUTTER_PID=; unset WAYLAND_DISPLAY; }
 
 # mutter_input <step>...: a pointer and a keyboard of mutter's remote desktop (mutter_input.py).
 mutter_input() { /usr/bin/python3 "$H_SUPPORT/mutter_input.py" "$@"; }
 
-# start_kwin [WIDTHxHEIGHT]: KWin as a Wayland compositor on its virtual back end
+# start_kwin_wayland [WIDTHxHEIGHT]: KWin as a Wayland compositor on its virtual back end
 # (WAYLAND_DISPLAY), on the test's session bus (start_session_bus first), where its scripting
-# interface (kwin_script) and its screenshot interface answer. Its log, $H_TMP/kwin.log, holds
+# interface (kwin_script) and its screenshot interface answer. Its log, $H_TMP/kwin-wayland.log, holds
 # every request of its clients (WAYLAND_DEBUG=server). The packaged kwin_wayland carries a file
 # capability that a container may refuse to run; a plain copy of it runs.
-start_kwin() {
+start_kwin_wayland() {
     local size=${1:-1024x768} socket=pigmora-kwin-$$ binary pid
-    [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || harness_fail "start_kwin needs start_session_bus"
+    [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || harness_fail "start_kwin_wayland needs start_session_bus"
     binary=$(command -v kwin_wayland) || harness_skip "not installed: kwin_wayland (kwin-wayland)"
     cp "$binary" "$H_TMP/kwin_wayland"
     env -u QT_QPA_PLATFORM KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 WAYLAND_DEBUG=server \
         QT_LOGGING_RULES='kwin_scripting.debug=true' \
         "$H_TMP/kwin_wayland" --virtual --no-lockscreen --no-global-shortcuts --socket "$socket" \
-        --width "${size%x*}" --height "${size#*x}" >"$H_TMP/kwin.log" 2>&1 &
+        --width "${size%x*}" --height "${size#*x}" >"$H_TMP/kwin-wayland.log" 2>&1 &
     pid=$!
     harness_started "$pid"
     H_KWIN_PID=$pid
     harness_wait 200 test -S "$XDG_RUNTIME_DIR/$socket" ||
-        { tail -n 30 "$H_TMP/kwin.log"; harness_fail "kwin_wayland did not start"; }
+        { tail -n 30 "$H_TMP/kwin-wayland.log"; harness_fail "kwin_wayland did not start"; }
     harness_wait 100 dbus-send --session --print-reply --dest=org.kde.KWin /Scripting \
         org.freedesktop.DBus.Peer.Ping ||
-        { tail -n 30 "$H_TMP/kwin.log"; harness_fail "KWin's scripting did not answer"; }
-    H_COMPOSITOR_LOG=$H_TMP/kwin.log
+        { tail -n 30 "$H_TMP/kwin-wayland.log"; harness_fail "KWin's scripting did not answer"; }
+    H_COMPOSITOR_LOG=$H_TMP/kwin-wayland.log
     export WAYLAND_DISPLAY=$socket
 }
 
-# stop_kwin: stops it now (the harness stops it at the end otherwise).
-stop_kwin() { [ -z "${H_KWIN_PID:-}" ] || harness_stop "$H_KWIN_PID"; H_KWIN_PID=; unset WAYLAND_DISPLAY; }
+# stop_kwin_wayland: stops it now (the harness stops it at the end otherwise).
+stop_kwin_wayland() { [ -z "${H_KWIN_PID:-}" ] || harness_stop "$H_KWIN_PID"; H_KWIN_PID=; unset WAYLAND_DISPLAY; }
 
-# kwin_script <JavaScript>: runs a script in KWin and prints what it print()s. KWin 5 names the
+# kwin_script <JavaScript>: runs a script in KWin on Wayland (start_kwin_wayland) and prints what it print()s. KWin 5 names the
 # loaded script /<id> on the bus, KWin 6 /Scripting/Script<id>.
 kwin_script() {
     local name=pigmora$$_$RANDOM file id before
     file=$H_TMP/$name.js
     printf '%s\n' "$1" >"$file"
-    before=$(wc -l <"$H_TMP/kwin.log")
+    before=$(wc -l <"$H_TMP/kwin-wayland.log")
     id=$(gdbus call --session --dest org.kde.KWin --object-path /Scripting \
         --method org.kde.kwin.Scripting.loadScript "$file" "$name" | tr -dc 0-9)
     gdbus call --session --dest org.kde.KWin --object-path "/Scripting/Script$id" \
@@ -301,7 +406,7 @@ kwin_script() {
     gdbus call --session --dest org.kde.KWin --object-path /Scripting \
         --method org.kde.kwin.Scripting.unloadScript "$name" >/dev/null 2>&1
     rm -f "$file"
-    tail -n +"$((before + 1))" "$H_TMP/kwin.log" | sed -n 's/^js: //p'
+    tail -n +"$((before + 1))" "$H_TMP/kwin-wayland.log" | sed -n 's/^js: //p'
 }
 
 # kwin_windows: one line for each window KWin manages, as a player sees it:
@@ -319,4 +424,169 @@ for (var i = 0; i < list.length; ++i) {
           "|minimised=" + w.minimized + "|active=" + (w === active) + "|frame=" + rect(w.frameGeometry) +
           "|client=" + rect(w.clientGeometry || w.bufferGeometry));
 }'
+}
+
+# ---- The game on an X server ----
+#
+# The plan program (tests/support/plan.cpp) says what to play and where things stand; the tests
+# set H_PLAN to it.
+
+H_PLAN=${H_PLAN:-}
+H_GAME_PID=
+H_GAME_WIN=
+H_GAME_CODE=
+H_GAME_LOG=
+
+# layout_of <name>: "x y [width height]" of a place the plan program names ("plan layout"), in
+# pixels of the main window's client area; "client" is the client area itself on the screen.
+layout_of() {
+    local line
+    line=$("$H_PLAN" layout | sed -n "s/^$1 //p")
+    [ -n "$line" ] || { echo "FAIL: the plan program knows no place \"$1\"" >&2; return 1; }
+    echo "$line"
+}
+
+# find_window <caption> [pid]: the id of a shown window with exactly that caption (and of that
+# process), or nothing.
+find_window() {
+    if [ -n "${2:-}" ]; then
+        xdotool search --all --onlyvisible --pid "$2" --name "^$1\$" 2>/dev/null | head -n 1
+    else
+        xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1
+    fi
+}
+harness_no_window() { [ -z "$(find_window "$1")" ]; }
+
+# wait_window <caption> [seconds, 10] [pid]: waits for the window and prints its id; returns 1
+# when none came (or the process ended first).
+wait_window() {
+    local caption=$1 tries=$((${2:-10} * 10)) pid=${3:-} id i
+    for ((i = 0; i < tries; i++)); do
+        id=$(find_window "$caption" "$pid")
+        [ -z "$id" ] || { echo "$id"; return 0; }
+        [ -z "$pid" ] || kill -0 "$pid" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}
+
+# wait_dialog <caption>: wait_window for 10 s, and the caption read back exactly; else a FAIL
+# line on the error output (it runs inside $(...)) and 1 for the caller to exit with.
+wait_dialog() {
+    local id
+    id=$(wait_window "$1") || { echo "FAIL: no dialog with the caption \"$1\"" >&2; return 1; }
+    [ "$(xdotool getwindowname "$id")" = "$1" ] || { echo "FAIL: caption is not \"$1\"" >&2; return 1; }
+    echo "$id"
+}
+
+# expect_gone <caption>: the window closes within 5 s, or the test fails.
+expect_gone() { wait_window_gone "$1" || harness_fail "the window \"$1\" stayed open"; }
+
+# wait_window_gone <caption> [seconds, 5]: returns 1 while a window with that caption is shown.
+wait_window_gone() { harness_wait $((${2:-5} * 10)) harness_no_window "$1"; }
+
+# launch_game <command...>: the game on $DISPLAY, its output in $H_GAME_LOG; waits up to 30 s for
+# its main window (H_GAME_WIN) and keeps its pid (H_GAME_PID). Returns 1, the program stopped,
+# when no window came. start_game: the same, failing the test instead.
+launch_game() {
+    H_GAME_LOG=$H_TMP/game.log H_GAME_CODE='' H_GAME_WIN=''
+    "$@" >"$H_GAME_LOG" 2>&1 &
+    H_GAME_PID=$!
+    harness_started "$H_GAME_PID"
+    H_GAME_WIN=$(wait_window Pigmora 30 "$H_GAME_PID") && return 0
+    harness_stop "$H_GAME_PID"
+    H_GAME_PID=
+    return 1
+}
+start_game() {
+    launch_game "$@" || harness_fail "no window with the caption Pigmora appeared; it said: $(game_said)"
+}
+
+# game_said: the start of what the game printed.
+game_said() { head -c 400 "$H_GAME_LOG" 2>/dev/null || true; }
+
+# game_ended [seconds, 10]: waits for the game to end, its exit code then in H_GAME_CODE; returns
+# 1 while it still runs.
+game_ended() {
+    local i tries=$((${1:-10} * 10))
+    for ((i = 0; i < tries; i++)); do
+        kill -0 "$H_GAME_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    ! kill -0 "$H_GAME_PID" 2>/dev/null || return 1
+    H_GAME_CODE=0
+    wait "$H_GAME_PID" || H_GAME_CODE=$?
+    harness_forget "$H_GAME_PID"
+    H_GAME_PID=
+}
+
+# stop_game: the game stopped now, if it runs.
+stop_game() {
+    [ -z "$H_GAME_PID" ] || harness_stop "$H_GAME_PID"
+    H_GAME_PID=
+}
+
+# expect_game_exit <code> <what ends it>: the game ends within 10 s with that exit code, or the
+# test fails with what it printed.
+expect_game_exit() {
+    game_ended || harness_fail "$2 did not end the program"
+    [ "$H_GAME_CODE" = "$1" ] ||
+        { cat "$H_GAME_LOG"; harness_fail "the program ended with exit code $H_GAME_CODE after $2, expected $1"; }
+}
+
+# client_origin [window]: "x y" of the main window's client area on the screen, below its menu bar.
+client_origin() {
+    local win=${1:-$H_GAME_WIN} x y h ch
+    read -r x y h < <(xwininfo -id "$win" |
+        awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} /Height:/ {h=$2} END {print x, y, h}')
+    read -r _ _ _ ch < <(layout_of client)
+    echo "$x $((y + h - ch))"
+}
+
+# expect_own_place: without a window manager, the client area stands where the game asks for it.
+expect_own_place() {
+    local want
+    want=$(layout_of client | cut -d' ' -f1-2)
+    [ "$(client_origin)" = "$want" ] ||
+        harness_fail "the client area stands at $(client_origin) on the screen, not at $want"
+}
+
+# send_keys <window | focused> <keys...>: keys as the keyboard gives them, to the window focused
+# first (without a window manager nothing else focuses it), or to the window the manager has
+# focused.
+send_keys() {
+    if [ "$1" = focused ]; then sleep 0.3; else xdotool windowfocus --sync "$1"; fi
+    shift
+    xdotool key --delay 150 "$@"
+}
+
+# play_clicks <arguments of "plan clicks">: the plan's clicks at their places in the game's client
+# area, a pointer motion and a button click each; how many in H_CLICKS. H_CLICK_DELAY (ms from
+# press to release, 20) and H_CLICK_PAUSE (s after each click, 0.03; 0 for none) set the pace.
+play_clicks() {
+    local list x y rest cx cy
+    local -a chain=()
+    list=$("$H_PLAN" clicks "$@") && [ -n "$list" ] || harness_fail "no click list for $*"
+    read -r cx cy < <(client_origin)
+    H_CLICKS=0
+    while read -r x y rest; do
+        chain+=(mousemove $((cx + x)) $((cy + y)) click --delay "${H_CLICK_DELAY:-20}" 1)
+        [ "${H_CLICK_PAUSE:-0.03}" = 0 ] || chain+=(sleep "${H_CLICK_PAUSE:-0.03}")
+        H_CLICKS=$((H_CLICKS + 1))
+    done <<<"$list"
+    xdotool "${chain[@]}"
+}
+
+# screenshot <file>: the whole screen.
+screenshot() { import -window root "$1" || harness_fail "no screenshot $1"; }
+
+# rgb_at <image> <x> <y> [<x> <y>...]: "R,G,B" of each pixel, a line each.
+rgb_at() {
+    local image=$1 format=
+    shift
+    while [ $# -ge 2 ]; do
+        format+="%[fx:round(255*p{$1,$2}.r)],%[fx:round(255*p{$1,$2}.g)],%[fx:round(255*p{$1,$2}.b)]\n"
+        shift 2
+    done
+    convert "$image" -format "$format" info:
 }

@@ -16,12 +16,12 @@
 #   3. The win dialog after a whole game: its caption whole, over the main window.
 #   4. A stopped sound server (SIGSTOP): an accepted click still colours within a second, and the
 #      bells of the refusals meanwhile are not all played once it continues.
-# Usage: wayland_desktops.sh <mutter|kwin|weston> <program> <a11y_plan> <caption_bar_picture>
+# Usage: wayland_desktops.sh <mutter|kwin|weston> <program> <plan> <caption_bar_picture>
 set -u
 
 compositor=${1:?mutter, kwin or weston}
 prog=${2:?program}
-planner=${3:?a11y_plan}
+planner=${3:?plan}
 pictures=${4:?caption_bar_picture}
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../support/harness.sh
@@ -46,13 +46,13 @@ start_pulse  # before the compositor, whose own bell sounds there too
 start_atspi
 H_COMPOSITOR_LOG=
 case $compositor in
-    mutter) start_mutter 1024x768 ;;
-    kwin) start_kwin 1024x768 ;;
+    mutter) start_mutter_wayland 1024x768 ;;
+    kwin) start_kwin_wayland 1024x768 ;;
     weston) start_weston 1024x768 ;;
 esac
 
-"$planner" lose >"$H_TMP/lose.plan" || harness_fail "a11y_plan lose"
-"$planner" win 1 >"$H_TMP/win.plan" || harness_fail "a11y_plan win 1"
+"$planner" moves lose >"$H_TMP/lose.plan" || harness_fail "plan moves lose"
+"$planner" moves win 1 >"$H_TMP/win.plan" || harness_fail "plan moves win 1"
 mkdir "$H_TMP/pictures"
 QT_QPA_PLATFORM=offscreen "$pictures" "$H_TMP/pictures" || harness_fail "caption_bar_picture"
 
@@ -105,7 +105,7 @@ kwin_rect() {  # <caption> <frame|client>
         if (index($i, k "=") == 1) { split(substr($i, length(k) + 2), r, ","); print r[1], r[2], r[3], r[4] } }' | head -n 1
 }
 mutter_rect() {  # <caption>: the last placement of a window of that caption, or of the main window
-    "$py" - "$H_TMP/mutter.log" "$1" <<'EOF'
+    "$py" - "$H_COMPOSITOR_LOG" "$1" <<'EOF'
 import re, sys
 log, caption = open(sys.argv[1], errors="replace").read().splitlines(), sys.argv[2]
 # Windows by their number: mutter 48 names the caption in its lines, mutter 43 does not, so a
@@ -292,11 +292,11 @@ case $compositor in
         # A click on the board beside the dialog, then Alt+Y.
         main=$(mutter_rect Pigmora)
         read -r mx my _ <<<"$main"
-        focus_before=$(wc -l <"$H_TMP/mutter.log")
+        focus_before=$(wc -l <"$H_COMPOSITOR_LOG")
         mutter_input at:$((mx + 60)),$((my + 200)) click sleep:0.5 alt:y
         check "a click on the board, then Alt+Y: the dialog answered" play gone
         check "the click on the main window sent the keyboard to the dialog" \
-            grep -q "as a modal transient, so focusing it instead" <(tail -n +"$focus_before" "$H_TMP/mutter.log")
+            grep -q "as a modal transient, so focusing it instead" <(tail -n +"$focus_before" "$H_COMPOSITOR_LOG")
         # The dialog minimised (Super+H), then a click on the main window: the dialog is back.
         play board:1 plan:"$H_TMP/lose.plan" dialog:"$LOSE"
         sleep 1

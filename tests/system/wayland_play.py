@@ -9,7 +9,7 @@ pointer can be driven on every compositor. Each step waits until the game has ta
       colour-within:C:SPACE:S   the same, and fails unless the space turns C within S seconds
       press:SPACE         the space alone, without waiting (a refused or a losing click)
       palette:C           the palette box C alone
-      plan:FILE           the colourings of an a11y_plan file, in order ("colour<TAB>space<TAB>score")
+      plan:FILE           the colourings of a "plan moves" file, in order ("colour<TAB>space<TAB>score")
       dialog:CAPTION      waits for the dialog with that caption
       yes / no            the open dialog's accepting / refusing button; waits until it closed
       gone                waits until no end-of-game dialog is open

@@ -1,5 +1,4 @@
-#include "game.h"
-#include "recorder.h"
+#include "game_fixture.h"
 #include "solver.h"
 
 #include <gtest/gtest.h>
@@ -14,37 +13,10 @@ namespace {
 
 using testing::Log;
 using testing::Move;
-using testing::Recorder;
 using C = Colour;
 using P = Piece;
 
-class Levels : public ::testing::Test {
-public:
-    Recorder rec;
-    Game game{rec, rec};
-
-    void start(int board, Level level)
-    {
-        game.StartBoard(board, level);
-        rec.log.clear();
-    }
-
-    Log click(Move m)
-    {
-        game.ClickPalette(m.colour);
-        rec.log.clear();
-        game.ClickPiece(m.piece);
-        return rec.take();
-    }
-
-    void play(const std::vector<Move>& moves)
-    {
-        for (const Move& m : moves) {
-            click(m);
-            ASSERT_EQ(game.state().colourOf(m.piece), m.colour) << nameOf(m.piece);
-        }
-    }
-};
+using Levels = testing::GameTest;
 
 // The window hears of the new level after the reset has shown the old board and before the new
 // board is shown, so that what it tells of the new board already follows the new level.

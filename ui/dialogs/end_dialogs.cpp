@@ -1,5 +1,8 @@
 #include "dialogs/end_dialogs.h"
 
+#include "dialogs/modal_guard.h"
+#include "dialogs/x11_dialog_hints.h"
+
 #include "common/fonts.h"
 #include "common/layout.h"
 #include "pictures/pictures.h"
@@ -14,7 +17,6 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 
 namespace pigmora::ui {
 
@@ -24,7 +26,7 @@ struct EndLayout {
     const char* name;
     const char* caption;
     QRect client;  // at the main window's own place
-    Face face;
+    Picture face;
     QPoint facePos;
     const char* question;
     QPoint questionPos;
@@ -36,7 +38,7 @@ struct EndLayout {
 const EndLayout kWinLayout{
     "frmWin",     "Congratulations - You're A Winner!",
     toQRect(layout::kWinDialogRect),
-    Face::Grin,   {32, 24},
+    Picture::Grin,   {32, 24},
     "Play Again?", {96, 24},
     "&Yes Please!", {24, 88, 105, 33},
     {144, 88, 97, 33},
@@ -45,7 +47,7 @@ const EndLayout kWinLayout{
 const EndLayout kLoseLayout{
     "frmLose",    "Sorry, You Lose!",
     toQRect(layout::kLoseDialogRect),
-    Face::Straight, {8, 24},
+    Picture::Straight, {8, 24},
     "Try Again?", {24, 64},
     "&Yes, OK",   {8, 96, 73, 33},
     {96, 96, 65, 33},
@@ -87,60 +89,14 @@ class EndDialog final : public QDialog {
 public:
     EndDialog(QWidget* parent, const EndLayout& layout, DialogOutcome& outcome,
               const std::function<void()>& onPlayAgain)
-        : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+        : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+          guard_(new ModalGuard(*this))
     {
-        setObjectName(QLatin1String(layout.name));
-        setWindowTitle(QString::fromUtf8(layout.caption));
-        // A blank icon of its own: otherwise the main window's is handed down to the caption bar.
-        QPixmap blank(16, 16);
-        blank.fill(Qt::transparent);
-        setWindowIcon(QIcon(blank));
-        setFont(uiFont(TextSize::Normal));
-
-        QPalette cyan = palette();
-        cyan.setColor(QPalette::Window, QColor(128, 255, 255));
-        setPalette(cyan);
-        setAutoFillBackground(true);
-
-        setFixedSize(layout.client.size());
-        setGeometry(QRect(mainClientOrigin(parent) + (layout.client.topLeft() - toQPoint(layout::kClientOrigin)),
-                          layout.client.size()));
-
-        auto* face = new FaceLabel(layout.face, this);
-        face->setObjectName(QStringLiteral("Image1"));
-        face->setGeometry(QRect(layout.facePos, QSize(32, 32)));
-
-        addTextLabel(this, "Label1", QString::fromUtf8(layout.question),
-                     uiFont(TextSize::Title, true), layout.questionPos);
-
-        auto* yes = addButton("cmdYes", layout.yesText, layout.yesRect);
-        auto* no = addButton("cmdNo", "&No Way!", layout.noRect);
-        setTabOrder(yes, no);
-        yes->setFocus();
-        // The style draws the focus only once the keyboard has moved it; here it shows from the
-        // start, since the space bar already chooses the focused button.
-        setAttribute(Qt::WA_KeyboardFocusChange);
-        yes->installEventFilter(this);
-        no->installEventFilter(this);
-        offerNoMinimiseOrMaximise();
+        setUpWindow(layout, parent);
+        addFaceAndQuestion(layout);
+        addButtons(layout, outcome, onPlayAgain);
+        x11::prepareModalDialog(*this);
         frame_ = new OwnCaptionFrame(this);
-
-        // A mnemonic click lands later; once one button has decided, a second one changes nothing.
-        connect(yes, &QPushButton::clicked, this, [this, &outcome, onPlayAgain] {
-            if (outcome != DialogOutcome::Dismissed)
-                return;
-            outcome = DialogOutcome::PlayAgain;
-            const QPointer<EndDialog> self(this);
-            onPlayAgain();
-            if (self)
-                self->accept();
-        });
-        connect(no, &QPushButton::clicked, this, [this, &outcome] {
-            if (outcome != DialogOutcome::Dismissed)
-                return;
-            outcome = DialogOutcome::Quit;
-            reject();
-        });
     }
 
     // On Wayland the dialog draws its own caption bar (dialogs/caption_bar.h).
@@ -153,25 +109,6 @@ public:
     }
 
 protected:
-    // A window manager may minimise the dialog all the same, and some take the main window and
-    // every other window of the game with it. Nothing could be clicked then, so the dialog and
-    // the main window come straight back.
-    void changeEvent(QEvent* event) override
-    {
-        QDialog::changeEvent(event);
-        if (event->type() != QEvent::WindowStateChange || !isMinimized()) return;
-        QTimer::singleShot(0, this, [this] {
-            if (QWidget* main = parentWidget() ? parentWidget()->window() : nullptr) {
-                main->setWindowState(main->windowState() & ~Qt::WindowMinimized);
-                main->show();
-            }
-            setWindowState(windowState() & ~Qt::WindowMinimized);
-            show();
-            raise();
-            activateWindow();
-        });
-    }
-
     // Activating the window hands the focus back with a reason that hides its drawing again.
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -196,15 +133,69 @@ protected:
 private:
     OwnCaptionFrame* frame_ = nullptr;
 
-    // The caption bar shows the caption alone. Window managers that honour the Motif hints read
-    // that from the window flags; others leave minimise to the window type alone, and offer none
-    // for a window of the tool bar type, which stays a transient of the main window. The dialog
-    // type follows for those that know no tool bars.
-    void offerNoMinimiseOrMaximise()
+    // The caption, the cyan face and the place over the board. The caption bar shows the caption
+    // alone: the flags ask for a title and no buttons, and a blank icon of its own keeps the main
+    // window's from being handed down to it.
+    void setUpWindow(const EndLayout& layout, const QWidget* parent)
     {
-        // The type goes to the native window, so that is made first; it is mapped only later.
-        winId();
-        setAttribute(Qt::WA_X11NetWmWindowTypeToolBar);
+        setObjectName(QLatin1String(layout.name));
+        setWindowTitle(QString::fromUtf8(layout.caption));
+        QPixmap blank(16, 16);
+        blank.fill(Qt::transparent);
+        setWindowIcon(QIcon(blank));
+        setFont(uiFont(TextSize::Normal));
+
+        QPalette cyan = palette();
+        cyan.setColor(QPalette::Window, QColor(128, 255, 255));
+        setPalette(cyan);
+        setAutoFillBackground(true);
+
+        setFixedSize(layout.client.size());
+        const QPoint offset = layout.client.topLeft() - toQPoint(layout::kClientOrigin);
+        setGeometry(QRect(mainClientOrigin(parent) + offset, layout.client.size()));
+    }
+
+    void addFaceAndQuestion(const EndLayout& layout)
+    {
+        auto* face = new FaceLabel(layout.face, this);
+        face->setObjectName(QStringLiteral("Image1"));
+        face->setGeometry(QRect(layout.facePos, QSize(32, 32)));
+        addTextLabel(this, "Label1", QString::fromUtf8(layout.question),
+                     uiFont(TextSize::Title, true), layout.questionPos);
+    }
+
+    void addButtons(const EndLayout& layout, DialogOutcome& outcome,
+                    const std::function<void()>& onPlayAgain)
+    {
+        auto* yes = addButton("cmdYes", layout.yesText, layout.yesRect);
+        auto* no = addButton("cmdNo", "&No Way!", layout.noRect);
+        setTabOrder(yes, no);
+        yes->setFocus();
+        // The style draws the focus only once the keyboard has moved it; here it shows from the
+        // start, since the space bar already chooses the focused button.
+        setAttribute(Qt::WA_KeyboardFocusChange);
+        yes->installEventFilter(this);
+        no->installEventFilter(this);
+
+        // A mnemonic click lands later; once one button has decided, a second one changes nothing.
+        connect(yes, &QPushButton::clicked, this, [this, &outcome, onPlayAgain] {
+            if (outcome != DialogOutcome::Dismissed)
+                return;
+            outcome = DialogOutcome::PlayAgain;
+            const QPointer<EndDialog> self(this);
+            onPlayAgain();
+            if (!self)
+                return;
+            // The game goes on in the main window: never left minimised behind the dialog.
+            guard_->restoreMain();
+            self->accept();
+        });
+        connect(no, &QPushButton::clicked, this, [this, &outcome] {
+            if (outcome != DialogOutcome::Dismissed)
+                return;
+            outcome = DialogOutcome::Quit;
+            reject();
+        });
     }
 
     QPushButton* addButton(const char* name, const char* text, const QRect& rect)
@@ -218,6 +209,8 @@ private:
         button->setDefault(false);
         return button;
     }
+
+    ModalGuard* guard_;  // a child of the dialog
 };
 
 // The dialog is made afresh and deleted here; the QPointer copes with a parent that took it along.

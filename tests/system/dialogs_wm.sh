@@ -1,0 +1,300 @@
+#!/usr/bin/env bash
+# The end-of-game dialogs under a desktop's window manager (openbox, mutter or KWin) on a virtual
+# X server and session bus of the test's own, as a player meets them:
+#  - the lose and win dialogs, opened by real clicks: a caption bar (_NET_FRAME_EXTENTS) showing
+#    the whole caption (its text, as the manager draws it on a wide window of the same kind, found
+#    in a screenshot of the dialog's frame), no minimise, maximise or close offered
+#    (_NET_WM_ALLOWED_ACTIONS; openbox keeps a close on every window), modal, the keyboard in
+#    it, and its place over the board of a main window that was moved;
+#  - a click on the board: the keyboard stays in the dialog, Alt+Y answers, the title view is back;
+#  - the main window minimised, then activated as a task bar does: both shown (WM_STATE,
+#    _NET_WM_STATE), the dialog active; Alt+Y answers;
+#  - the main window minimised, then the dialog answered: the main window shown and normal;
+#  - the dialog minimised: both shown, the dialog active, Alt+Y answers;
+#  - Alt+G while the main window has the X focus, then the manager's close (WM_DELETE_WINDOW): the
+#    game goes on and Alt+G opens the Game menu; Alt+N ends the program with exit code 0.
+# Usage: dialogs_wm.sh <openbox|mutter|kwin> <program> <plan program> <x_close_window>
+#                      <x_caption_window> [folder for the screenshots]
+set -u
+
+wm=${1:?window manager}
+prog=${2:?program}
+plan=${3:?plan program}
+close_window=${4:?x_close_window}
+caption_window=${5:?x_caption_window}
+shots=${6:-$PWD/dialogs_$wm}
+
+. "$(dirname "$0")/../support/harness.sh"
+case $wm in
+openbox) wm_program=openbox ;;
+mutter) wm_program=mutter ;;
+kwin) wm_program=kwin_x11 ;;
+*) harness_fail "unknown window manager $wm" ;;
+esac
+harness_need Xvfb dbus-daemon xdotool xprop xwininfo import convert compare "$wm_program"
+harness_begin
+mkdir -p "$shots"
+start_xvfb_desktop 1024x768
+start_session_bus_bare
+"start_$wm"
+export QT_QPA_PLATFORM=xcb
+
+fail() { harness_fail "$wm: $*"; }
+ok() { echo "ok   $wm: $*"; }
+
+pid= win=
+# Windows are found by caption among the program's own (_NET_WM_PID): mutter 48 frames each
+# window in one of its own, of the same caption.
+launch() {
+    "$prog" >>"$H_TMP/game.log" 2>&1 &
+    pid=$!
+    harness_started "$pid"
+    win=$(timeout 30 xdotool search --sync --onlyvisible --all --pid "$pid" --name '^Pigmora$' | head -n 1)
+    [ -n "$win" ] || fail "no window with the caption Pigmora appeared"
+    sleep 1
+}
+abs() {  # window -> "x y" of its client area's top-left corner on the screen
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x, y}'
+}
+client_origin() {  # the main window's client area, below its menu bar (371 high)
+    local x y height
+    read -r x y <<<"$(abs "$win")"
+    height=$(xwininfo -id "$win" | awk '/Height:/ {print $2}')
+    echo "$x $((y + height - 371))"
+}
+play() {
+    local list x y what name cx cy
+    local -a chain=()
+    read -r cx cy <<<"$(client_origin)"
+    list=$("$plan" clicks "$@") && [ -n "$list" ] || fail "no click list for $*"
+    while read -r x y what name; do
+        chain+=(mousemove $((cx + x)) $((cy + y)) click --delay 20 1 sleep 0.03)
+    done <<<"$list"
+    xdotool "${chain[@]}"
+}
+keys() {  # to whatever window the manager has focused
+    sleep 0.3
+    xdotool key --delay 150 "$@"
+}
+activate() {  # as a task bar or window list does: _NET_ACTIVE_WINDOW, source 2
+    xdotool windowactivate "$1" 2>/dev/null
+    sleep 1
+}
+start_board() {
+    activate "$win"
+    keys alt+g b "$1"
+    sleep 0.5
+}
+dlg=
+dialog() {  # <caption>: sets dlg to the dialog's window
+    dlg=$(timeout 10 xdotool search --sync --onlyvisible --all --pid "$pid" --name "^$1\$" | head -n 1)
+    [ -n "$dlg" ] || fail "no dialog with the caption \"$1\""
+    sleep 1
+}
+gone() {
+    for _ in $(seq 50); do
+        xdotool search --onlyvisible --all --pid "$pid" --name "^$1\$" >/dev/null 2>&1 || { sleep 0.5; return 0; }
+        sleep 0.1
+    done
+    fail "the dialog \"$1\" stayed open"
+}
+lose_dialog() { start_board 1; play lose; dialog "Sorry, You Lose!"; lose=$dlg; }
+active() { printf '%d\n' "$(xprop -root _NET_ACTIVE_WINDOW | sed 's/.*# //; s/,.*//')"; }
+wm_state() { xprop -id "$1" WM_STATE | sed -n 's/.*window state: *//p'; }
+net_state() { xprop -id "$1" _NET_WM_STATE; }
+shown() {  # <window> <what>: mapped, WM_STATE Normal, not hidden
+    [ "$(wm_state "$1")" = Normal ] || fail "$2 is $(wm_state "$1")"
+    ! net_state "$1" | grep -q _NET_WM_STATE_HIDDEN || fail "$2 is hidden: $(net_state "$1")"
+    xwininfo -id "$1" | grep -q IsViewable || fail "$2 is not viewable"
+}
+has_keyboard() {  # <dialog> <when>
+    [ "$(active)" = "$1" ] || fail "$2: the active window is $(active), not the dialog $1"
+}
+
+# The client area as the player sees it, for comparing views.
+client_shot() {
+    local cx cy
+    read -r cx cy <<<"$(client_origin)"
+    import -window root -crop "644x371+$cx+$cy" +repage "$shots/$1.png"
+}
+title_view() {  # <when>
+    client_shot "after-$1"
+    [ "$(compare -metric AE "$shots/title.png" "$shots/after-$1.png" null: 2>&1)" = 0 ] ||
+        fail "$1: the title view is not back"
+}
+
+# frame <window> -> "left right top bottom" of the frame the manager drew around it
+frame() { xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,/ /g'; }
+caption_strip() {  # <window> <file>: the frame above the client area, as on the screen
+    local left right top bottom x y width
+    read -r left right top bottom <<<"$(frame "$1")"
+    read -r x y <<<"$(abs "$1")"
+    width=$(xwininfo -id "$1" | awk '/Width:/ {print $2}')
+    import -window root -crop "$((width + left + right))x$top+$((x - left))+$((y - top))" +repage "$2"
+}
+# The caption's text as the manager draws it on a wide window of the dialog's kind, active: what
+# differs between that window with the caption and with a blank one. Made while no dialog is open:
+# KWin numbers a second window of the same caption.
+caption_text() {  # <caption> <file>
+    local ref box
+    "$caption_window" "$1" 700 100 560 >"$H_TMP/caption.id" &
+    ref=$!
+    harness_wait 50 test -s "$H_TMP/caption.id" || fail "no window of the dialog's kind"
+    sleep 1
+    activate "$(head -n 1 "$H_TMP/caption.id")"
+    caption_strip "$(head -n 1 "$H_TMP/caption.id")" "$H_TMP/titled.png"
+    xdotool set_window --name " " "$(head -n 1 "$H_TMP/caption.id")"
+    sleep 1
+    caption_strip "$(head -n 1 "$H_TMP/caption.id")" "$H_TMP/blank.png"
+    kill "$ref"
+    wait "$ref" 2>/dev/null
+    box=$(compare -fuzz 20% "$H_TMP/titled.png" "$H_TMP/blank.png" -compose src -highlight-color white \
+          -lowlight-color black png:- 2>/dev/null | convert - -format '%@' info:)
+    convert "$H_TMP/titled.png" -crop "$box" +repage "$2"
+}
+
+# check_dialog <id> <caption> <x> <y> <name>: what the manager offers, the caption and the place
+check_dialog() {
+    local id=$1 caption=$2 dx=$3 dy=$4 name=$5 actions left right top bottom x y cx cy text
+    actions=$(xprop -id "$id" _NET_WM_ALLOWED_ACTIONS)
+    echo "$wm $name: $actions"
+    grep -q _NET_WM_ACTION_MOVE <<<"$actions" || fail "$name: not managed: $actions"
+    for no in MINIMIZE MAXIMIZE_HORZ MAXIMIZE_VERT FULLSCREEN RESIZE; do
+        ! grep -q "_NET_WM_ACTION_$no" <<<"$actions" || fail "$name: the manager offers $no"
+    done
+    if [ "$wm" != openbox ]; then
+        ! grep -q _NET_WM_ACTION_CLOSE <<<"$actions" || fail "$name: the manager offers a close"
+    fi
+    net_state "$id" | grep -q _NET_WM_STATE_MODAL || fail "$name: not modal: $(net_state "$id")"
+    has_keyboard "$id" "$name opened"
+
+    read -r left right top bottom <<<"$(frame "$id")"
+    [ "${top:-0}" -gt "$((left + 8))" ] || fail "$name: no caption bar (frame $(frame "$id"))"
+    caption_strip "$id" "$shots/$name-caption.png"
+    text=$shots/$name-caption-expected.png
+    local size found
+    size=$(convert "$text" -format '%[fx:w*h]' info:)
+    found=$(compare -metric AE -fuzz 25% -dissimilarity-threshold 1 -subimage-search \
+            "$shots/$name-caption.png" "$text" null: 2>&1 | awk '{print $1}')
+    if ! { [[ $found =~ ^[0-9]+ ]] && [ "${found%.*}" -le "$((size / 50))" ]; }; then
+        # mutter 44 and later draw the frames with GTK, whose title bar keeps a wide margin: a
+        # caption wider than the 272 pixels of the win dialog allow is cut short there, its
+        # beginning shown. Nothing the window asks for changes that margin.
+        [ "$wm" = mutter ] && [ -x /usr/libexec/mutter-x11-frames ] && [ "$name" = win ] ||
+            fail "$name: the caption bar does not show the whole caption \"$caption\" ($found of $size pixels differ; see $shots)"
+        convert "$text" -gravity west -crop 55%x100%+0+0 +repage "$H_TMP/caption-start.png"
+        found=$(compare -metric AE -fuzz 25% -dissimilarity-threshold 1 -subimage-search \
+                "$shots/$name-caption.png" "$H_TMP/caption-start.png" null: 2>&1 | awk '{print $1}')
+        [[ $found =~ ^[0-9]+ ]] && [ "${found%.*}" -le "$((size / 100))" ] ||
+            fail "$name: the caption bar does not show the beginning of \"$caption\" ($found pixels differ; see $shots)"
+        echo "NOTE: $wm: $name: the manager's GTK frame shows the caption's beginning only"
+    fi
+
+    read -r x y <<<"$(abs "$id")"
+    read -r cx cy <<<"$(client_origin)"
+    [ "$((x - cx)) $((y - cy))" = "$((dx - 50)) $((dy - 47))" ] ||
+        fail "$name: at $x,$y with the main window's client area at $cx,$cy"
+    ok "$name: caption bar with the whole caption, no minimise, maximise or close, modal, placed"
+}
+
+launch
+# Somewhere else than its own place: the dialogs keep their place over the board.
+xdotool windowmove "$win" 130 90  # no --sync: a manager may put it a little elsewhere
+sleep 1
+activate "$win"
+client_shot title
+caption_text "Sorry, You Lose!" "$shots/lose-caption-expected.png"
+caption_text "Congratulations - You're A Winner!" "$shots/win-caption-expected.png"
+activate "$win"
+
+lose_dialog
+check_dialog "$lose" "Sorry, You Lose!" 489 199 lose
+
+read -r cx cy <<<"$(client_origin)"
+xdotool mousemove $((cx + 300)) $((cy + 200)) click 1
+sleep 1
+has_keyboard "$lose" "after a click on the board"
+keys alt+y
+gone "Sorry, You Lose!"
+title_view "a click on the board and Alt+Y"
+ok "a click on the board, then Alt+Y: back to the title view"
+
+lose_dialog
+xdotool windowminimize "$win"
+sleep 1
+echo "$wm: main window minimised: WM_STATE $(wm_state "$win"), the dialog $(wm_state "$lose")"
+activate "$win"
+shown "$win" "the main window activated after a minimise"
+shown "$lose" "the dialog after the main window was activated again"
+has_keyboard "$lose" "the main window activated after a minimise"
+keys alt+y
+gone "Sorry, You Lose!"
+shown "$win" "the main window after Alt+Y"
+title_view "the main window minimised and activated"
+ok "the main window minimised and activated again: the dialog in front with the keyboard"
+
+lose_dialog
+xdotool windowminimize "$win"
+sleep 1
+if xwininfo -id "$lose" | grep -q IsViewable; then
+    read -r x y <<<"$(abs "$lose")"
+    xdotool mousemove $((x + 44)) $((y + 112)) click 1  # on "&Yes, OK"
+else
+    activate "$lose"
+    keys alt+y
+fi
+gone "Sorry, You Lose!"
+sleep 0.5
+shown "$win" "the main window after Yes while it was minimised"
+title_view "Yes with the main window minimised"
+ok "Yes with the main window minimised: the main window shown and normal"
+
+lose_dialog
+xdotool windowminimize "$lose"
+sleep 1
+shown "$win" "the main window after a minimise request to the dialog"
+shown "$lose" "the dialog after a minimise request"
+has_keyboard "$lose" "the dialog minimised"
+keys alt+y
+gone "Sorry, You Lose!"
+ok "the dialog minimised: both windows shown, Alt+Y answers"
+
+start_board 3
+play win 3
+dialog "Congratulations - You're A Winner!"
+won=$dlg
+check_dialog "$won" "Congratulations - You're A Winner!" 176 101 win
+# The keys go to the main window, as when a tool gives it the focus; then the manager's close.
+xdotool windowfocus "$win"
+keys alt+g
+"$close_window" "$won"
+gone "Congratulations - You're A Winner!"
+kill -0 "$pid" 2>/dev/null || fail "the program ended when the win dialog was closed"
+popups() {  # mapped override-redirect windows: the toolkit's menus
+    local w n=0
+    for w in $(xwininfo -root -children | awk '/^ +0x/ {print $1}'); do
+        xwininfo -id "$w" | grep -q IsViewable &&
+            xwininfo -id "$w" | grep -q 'Override Redirect State: yes' && n=$((n + 1))
+    done
+    echo "$n"
+}
+before=$(popups)
+activate "$win"
+keys alt+g
+for _ in $(seq 30); do
+    [ "$(popups)" -gt "$before" ] && break
+    sleep 0.1
+done
+[ "$(popups)" -gt "$before" ] ||
+    fail "Alt+G does not open the Game menu after the win dialog was closed by the manager"
+keys Escape Escape
+ok "Alt+G, the manager's close of the win dialog, then Alt+G opens the Game menu"
+
+lose_dialog
+keys alt+n
+harness_wait 100 sh -c "! kill -0 $pid 2>/dev/null" || fail "Alt+N did not end the program"
+wait "$pid"
+code=$?
+[ "$code" = 0 ] || fail "the program ended with exit code $code"
+ok "Alt+N ended the program"
+exit 0

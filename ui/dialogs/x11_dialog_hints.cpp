@@ -1,0 +1,184 @@
+#include "dialogs/x11_dialog_hints.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QRect>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#ifdef PIGMORA_HAVE_XCB
+#include <xcb/xcb.h>
+#endif
+
+namespace pigmora::ui::x11 {
+
+namespace {
+
+bool onX11() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+
+#ifdef PIGMORA_HAVE_XCB
+xcb_connection_t* connection()
+{
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 != nullptr ? x11->connection() : nullptr;
+}
+
+xcb_atom_t atom(xcb_connection_t* c, const char* name)
+{
+    const xcb_intern_atom_cookie_t cookie =
+        xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, cookie, nullptr);
+    xcb_atom_t result = XCB_ATOM_NONE;
+    if (reply != nullptr) result = reply->atom;
+    std::free(reply);
+    return result;
+}
+
+// Whether a window manager runs: it names its check window on the root window.
+bool managerRuns(xcb_connection_t* c, xcb_window_t root)
+{
+    const xcb_get_property_cookie_t cookie = xcb_get_property(
+        c, 0, root, atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1);
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr);
+    const bool runs = reply != nullptr && xcb_get_property_value_length(reply) == 4;
+    std::free(reply);
+    return runs;
+}
+#endif
+
+class DialogHints final : public QObject, public QAbstractNativeEventFilter {
+public:
+    explicit DialogHints(QWidget& dialog) : QObject(&dialog), dialog_(&dialog)
+    {
+        dialog.installEventFilter(this);
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~DialogHints() override
+    {
+        if (QCoreApplication* app = QCoreApplication::instance()) app->removeNativeEventFilter(this);
+    }
+    DialogHints(const DialogHints&) = delete;
+    DialogHints& operator=(const DialogHints&) = delete;
+
+protected:
+    // The window type goes to the native window, which exists by the show event and is mapped
+    // right after it. It is not made earlier on purpose: asking for a native window (winId())
+    // turns every sibling, the main window's menu bar and client area, into native windows too,
+    // and the keys typed over them then reach neither the menu bar nor its access keys.
+    //
+    // The type decides more than the Motif hints do. openbox offers minimise for every type but
+    // tool bars and torn-off menus; mutter draws no frame at all for a tool bar; KWin offers
+    // minimise for every normal window and dialog, whatever the Motif hints say. The menu type
+    // is the one that all three frame with a caption bar and offer neither minimise nor
+    // maximise for. The flags' Motif hints (move only) take the close button away where the
+    // manager honours them; openbox keeps its close, which closes the dialog as a keyboard close
+    // command would. The dialog type follows, for managers that know no menus.
+    //
+    // Its place: some managers put a new window a little away from the place it asks for (mutter
+    // 48 two pixels higher), and move it exactly when asked once more.
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != dialog_) return QObject::eventFilter(watched, event);
+        if (event->type() == QEvent::Show && !typed_) {
+            typed_ = true;
+            asked_ = dialog_->geometry();
+            shown_.start();
+            dialog_->setAttribute(Qt::WA_X11NetWmWindowTypeMenu);
+        } else if (event->type() == QEvent::Move && typed_ && replaced_ < 2 &&
+                   shown_.elapsed() < kPlacingTime && dialog_->geometry() != asked_) {
+            // Only while the manager places the new window: a move by the player stays.
+            ++replaced_;
+            QTimer::singleShot(0, this, [this] {
+                if (dialog_ && dialog_->isVisible()) dialog_->setGeometry(asked_);
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+    // Another window of the program got the keyboard while the dialog is open: the player clicked
+    // the main window, switched to it, or a tool focused it. The toolkit asks the manager to pass
+    // the focus on to the dialog, but some (KWin) turn an application's request down right after
+    // the player's own click; asked as for the player, they hand it over.
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override
+    {
+        Q_UNUSED(result);
+#ifdef PIGMORA_HAVE_XCB
+        if (eventType != "xcb_generic_event_t" || message == nullptr || !dialog_) return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7fU) != XCB_FOCUS_IN) return false;
+        const auto* focus = static_cast<const xcb_focus_in_event_t*>(message);
+        if (focus->mode == XCB_NOTIFY_MODE_GRAB || focus->mode == XCB_NOTIFY_MODE_UNGRAB ||
+            focus->detail > XCB_NOTIFY_DETAIL_NONLINEAR_VIRTUAL) {
+            return false;  // a passing grab, or the pointer's window rather than a focused one
+        }
+        if (!dialog_->isVisible() || focus->event == dialog_->internalWinId()) return false;
+        if (!pending_) {
+            pending_ = true;
+            QTimer::singleShot(0, this, [this] {
+                pending_ = false;
+                focusDialog();
+            });
+        }
+#else
+        Q_UNUSED(eventType);
+        Q_UNUSED(message);
+#endif
+        return false;
+    }
+
+private:
+    void focusDialog()
+    {
+#ifdef PIGMORA_HAVE_XCB
+        xcb_connection_t* c = connection();
+        if (c == nullptr || !dialog_ || !dialog_->isVisible()) return;
+        const auto window = static_cast<xcb_window_t>(dialog_->internalWinId());
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        if (managerRuns(c, root)) {
+            // _NET_ACTIVE_WINDOW with source 2: a direct action of the player.
+            xcb_client_message_event_t request{};
+            request.response_type = XCB_CLIENT_MESSAGE;
+            request.format = 32;
+            request.window = window;
+            request.type = atom(c, "_NET_ACTIVE_WINDOW");
+            request.data.data32[0] = 2;
+            request.data.data32[1] = XCB_CURRENT_TIME;
+            xcb_send_event(c, 0, root,
+                           XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                           reinterpret_cast<const char*>(&request));
+        } else {
+            // No manager: the toolkit's own request carries the time of its last event, which the
+            // server refuses when the focus was moved later than that.
+            xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME);
+        }
+        xcb_flush(c);
+#endif
+    }
+
+    QPointer<QWidget> dialog_;
+    static constexpr qint64 kPlacingTime = 2000;  // ms after the first show
+
+    QRect asked_;            // the dialog's client area, where it asked to be
+    QElapsedTimer shown_;    // since the first show
+    bool typed_ = false;     // the type is set (at the first show)
+    int replaced_ = 0;       // how often it asked once more for its place
+    bool pending_ = false;   // a focusDialog() is on its way
+};
+
+}  // namespace
+
+void prepareModalDialog(QWidget& dialog)
+{
+    if (!onX11()) return;
+    new DialogHints(dialog);
+}
+
+}  // namespace pigmora::ui::x11
