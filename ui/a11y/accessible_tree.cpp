@@ -508,7 +508,7 @@ public:
     void say(const QString& message)
     {
         if (!QAccessible::isActive()) return;
-        said_ = message;
+        said_ << message;
         schedule();
     }
     void viewChanged(QWidget& title, BoardWidget& board)
@@ -552,9 +552,10 @@ public:
             }
             if (!sentence.isEmpty()) sentence += QStringLiteral(", score ") + score_->text();
         }
-        if (!said_.isEmpty()) sentence = said_;
+        QStringList sentences = said_;
+        if (!sentence.isEmpty()) sentences << sentence;
         clear();
-        if (!sentence.isEmpty()) announce(sentence);
+        for (const QString& s : sentences) announce(s);
     }
 
 private:
@@ -632,7 +633,7 @@ private:
     std::optional<Space> coloured_;
     bool scoreChanged_ = false;
     bool viewChanged_ = false;
-    QString said_;
+    QStringList said_;
     bool scheduled_ = false;
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     QAccessible::Id noticeId_ = 0;
