@@ -716,7 +716,8 @@ TEST_F(Accessibility, ColouringIsAnnouncedToAnActiveClient)
     };
     EXPECT_LT(at(E::DescriptionChanged, "Space 22"), at(E::ValueChanged, "Score 1"));
 
-    // A board command tells each space once, and that the board is shown.
+    // A board command makes the board anew, once, rather than telling each space (readers drop
+    // a flood of notices, and what they were to say with it), and tells that it is shown.
     notices.clear();
     gNotices = &notices;
     QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
@@ -737,12 +738,10 @@ TEST_F(Accessibility, ColouringIsAnnouncedToAnActiveClient)
     QCoreApplication::processEvents();
     QAccessible::installUpdateHandler(nullptr);
     gNotices = nullptr;
-    for (int i = 0; i < kSpaceCount; ++i) {
-        const std::string name = str(accessibleSpaceName(spaceAtIndex(i)));
-        EXPECT_EQ(std::count_if(notices.begin(), notices.end(), [&](const Notice& n) {
-                      return n.type == E::DescriptionChanged && n.name == name;
-                  }), 1) << name;
-    }
+    EXPECT_EQ(std::count_if(notices.begin(), notices.end(),
+                            [](const Notice& n) { return n.type == E::DescriptionChanged; }), 0);
+    EXPECT_EQ(count(E::ObjectCreated, "Board", ""), 1);
+    EXPECT_LT(notices.size(), 30u);
     EXPECT_EQ(count(QAccessible::ObjectShow, "said", "Board 3 shown"), 1);
 }
 

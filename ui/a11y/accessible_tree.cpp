@@ -505,6 +505,7 @@ public:
         scoreChanged_ = true;
         schedule();
     }
+    void watchScore(AccessibleLabel& label) { score_ = &label; }
     void say(const QString& message)
     {
         if (!QAccessible::isActive()) return;
@@ -527,8 +528,16 @@ public:
             clear();
             return;
         }
-        if (viewChanged_) tellView();
-        if (board_) {
+        // A new board, or a board that appears, is made anew: clients read all of it afresh, and
+        // are not flooded with a notice for each of its spaces (readers drop a flood, and with
+        // it what they were to say).
+        bool renewed = false;
+        if (viewChanged_) renewed = tellView();
+        if (!renewed && described_.all() && board_ && board_->isVisible()) {
+            renew(*board_);
+            renewed = true;
+        }
+        if (!renewed && board_ && board_->isVisible()) {
             BoardAccessible* iface = boardInterface(*board_);
             for (int i = 0; i < kSpaceCount && iface != nullptr; ++i) {
                 if (described_.test(static_cast<std::size_t>(i))) {
@@ -550,8 +559,9 @@ public:
                 QAccessible::updateAccessibility(&changed);
                 send(iface, QAccessible::NameChanged);
             }
-            if (!sentence.isEmpty()) sentence += QStringLiteral(", score ") + score_->text();
         }
+        // The score after every colouring, also the one that scores no point.
+        if (!sentence.isEmpty() && score_) sentence += QStringLiteral(", score ") + score_->text();
         QStringList sentences = said_;
         if (!sentence.isEmpty()) sentences << sentence;
         clear();
@@ -580,35 +590,44 @@ private:
     // A client holds what it read of an element, states too, and hears only of some of their
     // changes ("showing", never "visible"). What a change of view hides says so; what it shows
     // is made anew, so that a client reads it afresh, and its parent tells of the exchange.
-    void tellView()
+    // Whether the board was made anew.
+    bool tellView()
     {
-        if (!board_) return;
+        if (!board_) return false;
         QWidget* strip = board_->parentWidget();
-        if (strip == nullptr) return;
+        if (strip == nullptr) return false;
         std::vector<QWidget*> elements{board_.data()};
         for (QObject* child : strip->children()) {
             if (qobject_cast<PaletteBox*>(child) || qobject_cast<AccessibleLabel*>(child)) {
                 elements.push_back(static_cast<QWidget*>(child));
             }
         }
+        bool boardRenewed = false;
         for (QWidget* element : elements) {
             QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(element);
             if (iface == nullptr) continue;
-            if (iface->state().invisible) {
-                if (element == board_.data()) {
-                    // The board itself says so through the toolkit; its spaces do here.
-                    if (BoardAccessible* b = boardInterface(*board_)) {
-                        for (int i = 0; i < kSpaceCount; ++i) send(b->madeChild(i), QAccessible::ObjectHide);
-                    }
-                } else {
-                    send(iface, QAccessible::ObjectHide);
+            if (!iface->state().invisible) {
+                renew(*element);
+                boardRenewed = boardRenewed || element == board_.data();
+            } else if (element == board_.data()) {
+                // The board itself says so through the toolkit; its spaces do here.
+                if (BoardAccessible* b = boardInterface(*board_)) {
+                    for (int i = 0; i < kSpaceCount; ++i) send(b->madeChild(i), QAccessible::ObjectHide);
                 }
-                continue;
+            } else {
+                send(iface, QAccessible::ObjectHide);
             }
-            send(iface, QAccessible::ObjectDestroyed);
-            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
-            send(QAccessible::queryAccessibleInterface(element), QAccessible::ObjectCreated);
         }
+        return boardRenewed;
+    }
+
+    static void renew(QWidget& element)
+    {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&element);
+        if (iface == nullptr) return;
+        send(iface, QAccessible::ObjectDestroyed);
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
+        send(QAccessible::queryAccessibleInterface(&element), QAccessible::ObjectCreated);
     }
 
     void announce(const QString& sentence)
@@ -750,6 +769,7 @@ void announceChangesOf(PaletteBox& box)
 
 void announceChangesOf(AccessibleLabel& label)
 {
+    Teller::of(label).watchScore(label);
     QObject::connect(&label, &AccessibleLabel::textChanged, &label,
                      [&label] { Teller::of(label).scoreShown(label); });
 }
