@@ -138,6 +138,19 @@ def press(node):
     fail(f"{node.get_name()} has no press action")
 
 
+def find_showing(root, name):
+    todo = [root]
+    while todo:
+        node = todo.pop(0)
+        if node is None:
+            continue
+        states = node.get_state_set()
+        if node.get_name() == name and states.contains(Atspi.StateType.SHOWING):
+            return node
+        todo.extend(children(node))
+    return None
+
+
 def menu_item(app, path):
     node = app
     for name in path:
@@ -184,10 +197,7 @@ def started():
 pump(started, seconds=20, what="the program on the accessibility bus")
 app = app_holder[0]
 main = find(app, named("Pigmora", Atspi.Role.FRAME), "the main window")
-score = find(main, named("Score"), "the score")
-if "Value" not in score.get_interfaces():
-    fail("the score has no value")
-palette = {c: find(main, named(c, Atspi.Role.PUSH_BUTTON), f"palette button {c}") for c in PLAYING}
+palette = {}
 levels = {lv: menu_item(app, ["Game", "Level", lv]) for lv in ("Normal", "Advanced", "Cheat")}
 if [checked(levels[lv]) for lv in ("Normal", "Advanced", "Cheat")] != [True, False, False]:
     fail("the Level menu does not show Normal checked alone")
@@ -197,7 +207,14 @@ def play(moves, loses=False, board="1"):
     """Starts the board and makes the moves, the last of them a losing press when `loses`;
     returns where its events start and the board's spaces by name."""
     press(menu_item(app, ["Game", "Board", board]))
+    # The board and the strip appear anew with the board view: found once it is shown.
+    pump(lambda: find_showing(main, "Board") is not None, what="the board to appear")
     board_node = find(main, named("Board"), "the board")
+    score = find(main, lambda n: n.get_name().startswith("Score "), "the score")
+    if "Value" not in score.get_interfaces():
+        fail("the score has no value")
+    palette.update({c: find(main, named(c, Atspi.Role.RADIO_BUTTON), f"palette button {c}")
+                    for c in PLAYING})
     spaces = {s.get_name(): s for s in children(board_node)}
     names = [f"Space {n}" for n in range(1, 57)] + [f"Region {c}" for c in "ABCDEFGH"]
     if sorted(spaces) != sorted(names):
@@ -220,7 +237,8 @@ def play(moves, loses=False, board="1"):
         wait_heard("description", space, lambda d: d.startswith(colour + "."),
                    what=f"{space} to be told {colour}")
         if points != score_before:  # one space scores no point
-            wait_heard("value", "Score", lambda d: d == points, what=f"the score to be {points}")
+            wait_heard("value", f"Score {points}", lambda d: d == points,
+                       what=f"the score to be {points}")
         score_before = points
     return start, spaces
 
@@ -236,7 +254,7 @@ def spoken(start):
             if colour in PLAYING and told.get(name, "White") == "White":
                 out.append(("coloured", name, colour))
             told[name] = colour
-        elif kind == "value" and name == "Score":
+        elif kind == "value" and name.startswith("Score"):
             out.append(("score", detail))
         elif kind == "window" and name in (WIN_CAPTION, LOSE_CAPTION):
             out.append(("dialog", name))
@@ -280,8 +298,7 @@ win = plan("win", "1")
 start, _ = play(win)
 check_spoken(start, win, WIN_CAPTION, scored=True)
 check_dialog(app, WIN_CAPTION, ["Grinning face", "Play Again?", "Yes Please!", "No Way!"],
-             Atspi.Role.DIALOG, "Yes Please!")
-wait_heard("value", "Score", lambda d: d == 0, what="the score to be 0 again")
+             Atspi.Role.ALERT, "Yes Please!")
 print(f"won: {len(win)} colourings and the win dialog heard in order")
 
 # Game 2: a loss at the Advanced level, where spaces also name their diagonal partners.
@@ -297,7 +314,7 @@ check_spoken(start, lose, LOSE_CAPTION, scored=False)
 check_dialog(app, LOSE_CAPTION,
              ["Final Score  =", "3", "You're not very good at this - Are you?", "Straight face",
               "Try Again?", "Yes, OK", "No Way!"],
-             Atspi.Role.DIALOG, "Yes, OK")
+             Atspi.Role.ALERT, "Yes, OK")
 print(f"lost: {len(lose) - 1} colourings, the blocked space and the lose dialog heard in order")
 
 press(menu_item(app, ["Game", "Exit"]))

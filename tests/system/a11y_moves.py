@@ -127,7 +127,7 @@ def board(app):
 
 
 def palette_box(app, colour):
-    return find(app, lambda n: role(n) == Atspi.Role.PUSH_BUTTON
+    return find(app, lambda n: role(n) in (Atspi.Role.RADIO_BUTTON, Atspi.Role.PUSH_BUTTON)
                 and colour.lower() in name(n).lower().split())
 
 
@@ -167,7 +167,8 @@ def main():
                      lambda: True if description(space).startswith(colour) else None, 5.0)
     if args.win:
         dialog = wait_for("the win dialog", lambda: find(
-            app, lambda n: role(n) in (Atspi.Role.DIALOG, Atspi.Role.FRAME, Atspi.Role.WINDOW)
+            app, lambda n: role(n) in (Atspi.Role.ALERT, Atspi.Role.DIALOG, Atspi.Role.FRAME,
+                                       Atspi.Role.WINDOW)
             and name(n) == WIN_CAPTION))
         yes = find(dialog, lambda n: role(n) == Atspi.Role.PUSH_BUTTON
                    and name(n).replace("&", "").startswith("Yes"))
