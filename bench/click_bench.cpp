@@ -12,9 +12,12 @@
 //            board's dirty region and the score label), at the window's own ratio.
 //  - press:  the same as window, but the click comes as assistive tools give it: the space's
 //            accessible press action (doAction), whose queued click is delivered, then the
-//            repaint. Once with no accessibility client, as on most desktops, and once with an
-//            active one that reads every description and value it is told of, as the AT-SPI
-//            bridge does when it sends them on.
+//            repaint, and what the click tells clients once it has ended (the descriptions,
+//            the score, the sentence a reader speaks). Once with no accessibility client, as on
+//            most desktops, and once with an active one that reads every description, value and
+//            sentence it is told of, as the AT-SPI bridge does when it sends them on; run under
+//            tests/support/a11y_atspi.sh with an AT-SPI client listening, the real bridge
+//            sends them too.
 //  - board:  game().StartBoard(n), then QWidget::render of the whole client area into an image,
 //            from the title view and from a board in play with ten spaces coloured.
 // Every case is set up untimed (board started, legal colour chosen, events flushed) and timed
@@ -177,6 +180,8 @@ public:
         const Clock::time_point t0 = Clock::now();
         space->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QCoreApplication::sendPostedEvents(board_, QEvent::MetaCall);  // the queued click
+        // What the click has gathered for clients, told once it has ended.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
         board_->repaint(c.dirty);
         const double ms = msSince(t0);
         flushEvents();
@@ -302,8 +307,10 @@ private:
     {
         QAccessibleInterface* iface = event->accessibleInterface();
         if (iface == nullptr) return;
-        if (event->type() == QAccessible::DescriptionChanged) {
-            readChars += iface->text(QAccessible::Description).size();
+        if (event->type() == QAccessible::DescriptionChanged ||
+            event->type() == QAccessible::ObjectShow) {
+            readChars += iface->text(QAccessible::Description).size() +
+                         iface->text(QAccessible::Name).size();
         } else if (event->type() == QAccessible::ValueChanged && iface->valueInterface()) {
             readChars += iface->valueInterface()->currentValue().toString().size();
         }
@@ -375,14 +382,24 @@ void printSummary(Bench& bench)
              measure(n, setUpClick,
                      [&](int k) { return bench.press(cases[static_cast<std::size_t>(k)]); }),
              bench.windowRatio() > 1.5 ? 0.6 : 0.3);
-    {
+    if (QAccessible::isActive()) {
+        // The platform's own bridge, which sends every notice to the AT-SPI clients that listen
+        // (bench/atspi_click.sh runs this with one).
+        printRow("press action + window repaint, AT-SPI client",
+                 measure(n, setUpClick,
+                         [&](int k) { return bench.press(cases[static_cast<std::size_t>(k)]); }),
+                 bench.windowRatio() > 1.5 ? 0.6 : 0.3);
+    } else {
         const ActiveClient client;
         printRow("press action + window repaint, active client",
                  measure(n, setUpClick,
                          [&](int k) { return bench.press(cases[static_cast<std::size_t>(k)]); }),
                  bench.windowRatio() > 1.5 ? 0.6 : 0.3);
+        if (ActiveClient::readChars == 0) {
+            std::printf("(the active client was told nothing: no bridge on this platform; "
+                        "bench/atspi_click.sh measures with one)\n");
+        }
     }
-    if (ActiveClient::readChars == 0) std::printf("(the active client was told nothing)\n");
     for (int r = 0; r < static_cast<int>(kRatios.size()); ++r) {
         for (bool fromTitle : {true, false}) {
             char what[64];

@@ -255,7 +255,7 @@ CONF
 start_orca() {
     local prefs=$H_TMP/orca py
     py=$(harness_python)
-    "$py" -c 'import pyatspi' 2>/dev/null || harness_skip "Orca's Python modules are missing (orca)"
+    "$py" -c 'import orca.orca_platform' 2>/dev/null || harness_skip "Orca's Python modules are missing (orca)"
     mkdir -p "$prefs"
     cat >"$prefs/user-settings.conf" <<'CONF'
 {"general": {"enableKeyEcho": false, "enableModifierKeys": false, "enableBraille": false,
