@@ -15,7 +15,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
-#include <vector>
 
 namespace pigmora::app {
 
@@ -105,9 +104,32 @@ bool waylandCompositorAnswers()
     return unixSocketAnswers(waylandSocketPath());
 }
 
+namespace {
+
+// Why the X server at DISPLAY, when it is set, could not be used.
+std::string x11Reason(std::string_view display)
+{
+    if (display.empty()) return "DISPLAY is not set";
+    const std::string at = "DISPLAY=" + std::string(display);
+    if (!xServerAnswers()) return "no X server answers at " + at;
+    return "the X server at " + at + " refused the program";
+}
+
+// Why the Wayland compositor at WAYLAND_DISPLAY, when it is set, could not be used.
+std::string waylandReason(std::string_view wayland)
+{
+    if (wayland.empty()) return "WAYLAND_DISPLAY is not set";
+    const std::string at = "WAYLAND_DISPLAY=" + std::string(wayland);
+    if (waylandSocketPath().empty()) return at + " needs XDG_RUNTIME_DIR, which is not set";
+    if (!waylandCompositorAnswers()) return "no Wayland compositor answers at " + at;
+    return "the Wayland compositor at " + at + " could not be used";
+}
+
+}  // namespace
+
 std::string noDisplayMessage()
 {
-    std::string line = "pigmora: cannot open a display: ";
+    const std::string line = "pigmora: cannot open a display: ";
     const std::string_view platform = env("QT_QPA_PLATFORM");
     const std::string_view display = env("DISPLAY");
     const std::string_view wayland = env("WAYLAND_DISPLAY");
@@ -118,27 +140,9 @@ std::string noDisplayMessage()
     if (display.empty() && wayland.empty()) {
         return line + "neither DISPLAY nor WAYLAND_DISPLAY is set";
     }
-    std::vector<std::string> missing;
-    if (display.empty()) {
-        missing.emplace_back("DISPLAY is not set");
-    } else if (!xServerAnswers()) {
-        missing.push_back("no X server answers at DISPLAY=" + std::string(display));
-    } else {
-        missing.push_back("the X server at DISPLAY=" + std::string(display) + " refused the program");
-    }
-    if (wayland.empty()) {
-        missing.emplace_back("WAYLAND_DISPLAY is not set");
-    } else if (waylandSocketPath().empty()) {
-        missing.push_back("WAYLAND_DISPLAY=" + std::string(wayland) + " needs XDG_RUNTIME_DIR, which is not set");
-    } else if (!waylandCompositorAnswers()) {
-        missing.push_back("no Wayland compositor answers at WAYLAND_DISPLAY=" + std::string(wayland));
-    } else {
-        missing.push_back("the Wayland compositor at WAYLAND_DISPLAY=" + std::string(wayland) +
-                          " could not be used");
-    }
-    line += missing[0] + " and " + missing[1];
-    if (!platform.empty()) line += " (QT_QPA_PLATFORM=" + std::string(platform) + ")";
-    return line;
+    std::string message = line + x11Reason(display) + " and " + waylandReason(wayland);
+    if (!platform.empty()) message += " (QT_QPA_PLATFORM=" + std::string(platform) + ")";
+    return message;
 }
 
 void keepToExistingSessionBus()

@@ -15,38 +15,19 @@ build=${1:?usage: soak.sh <build folder> [events] [warm-up events]}
 events=${2:-100000}
 warmup=${3:-10000}
 game=$build/app/pigmora
-clicks=$build/tests/e2e_clicks
-for f in "$game" "$clicks"; do
+H_PLAN=$build/tests/plan
+for f in "$game" "$H_PLAN"; do
     [ -x "$f" ] || { echo "missing $f: build the program and the tests first" >&2; exit 2; }
 done
-for tool in Xvfb xdotool; do
-    command -v "$tool" >/dev/null || { echo "missing $tool (Debian: xvfb, xdotool)" >&2; exit 2; }
-done
-
-tmp=$(mktemp -d)
-xvfb_pid= pid=
-cleanup() {
-    [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
-    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
-    wait 2>/dev/null || true
-    rm -rf "$tmp"
-}
-trap cleanup EXIT
-
-mkfifo "$tmp/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
-xvfb_pid=$!
-read -r -t 20 display <"$tmp/display" || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=:$display
+. "$(dirname "$0")/../tests/support/harness.sh"
+harness_need Xvfb xdotool xwininfo
+harness_begin
+tmp=$H_TMP
+start_xvfb 1024x768
 export QT_QPA_PLATFORM=xcb
-unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS
-export XDG_RUNTIME_DIR=$tmp/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
 
-"$game" >"$tmp/game.log" 2>&1 &
-pid=$!
-win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Pigmora$' | head -n 1)
-[ -n "$win" ] || { echo "no game window appeared" >&2; exit 1; }
+start_game "$game"
+pid=$H_GAME_PID win=$H_GAME_WIN
 
 rss() { awk '/^VmRSS:/ {print $2}' "/proc/$pid/status"; }
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
@@ -68,26 +49,17 @@ board() {  # Alt+G, B, the number: 8 events
     sent=$((sent + 8))
     openings=$((openings + 1))
 }
-play() {  # the helper's clicks at their screen places: a motion and a click each
-    local x y what name
-    local -a chain=()
-    while read -r x y what name; do
-        chain+=(mousemove $((50 + x)) $((47 + y)) click --delay 1 1)
-        sent=$((sent + 3))
-    done < <("$clicks" "$@")
-    xdotool "${chain[@]}"
+play() {  # the plan's clicks at their screen places: a motion and a click each, at full pace
+    H_CLICK_DELAY=1 H_CLICK_PAUSE=0 play_clicks "$@"
+    sent=$((sent + 3 * H_CLICKS))
 }
 answer() {  # caption: waits for the dialog and accepts it with Alt+Y
     local id
-    id=$(timeout 10 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1) || true
-    [ -n "$id" ] || return 1
+    id=$(wait_window "$1") || return 1
     focus "$id"
     xdotool key alt+y
     sent=$((sent + 4))
-    for _ in $(seq 50); do
-        xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
-        sleep 0.05
-    done
+    wait_window_gone "$1" || true
 }
 
 round=0 warm_rss= warm_at=

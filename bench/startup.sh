@@ -24,34 +24,19 @@ parts=$build/bench/startup_parts
 for f in "$game" "$baseline" "$waiter" "$parts"; do
     [ -x "$f" ] || { echo "missing $f: build the benchmarks first (needs libx11-dev, libxdamage-dev)" >&2; exit 2; }
 done
-for tool in Xvfb /usr/bin/time; do
-    command -v "$tool" >/dev/null || { echo "missing $tool (Debian: xvfb, time)" >&2; exit 2; }
-done
-
-tmp=$(mktemp -d)
-xvfb_pid=
-cleanup() {
-    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$tmp"
-}
-trap cleanup EXIT
-
-# A free display: Xvfb picks it and writes its number to the pipe once it accepts clients.
-mkfifo "$tmp/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
-xvfb_pid=$!
-read -r -t 20 display <"$tmp/display" || { echo "Xvfb did not start:" >&2; cat "$tmp/xvfb.log" >&2; exit 1; }
-export DISPLAY=:$display
+. "$(dirname "$0")/../tests/support/harness.sh"
+harness_need Xvfb /usr/bin/time
+harness_begin
+tmp=$H_TMP
+start_xvfb 1024x768
 export QT_QPA_PLATFORM=xcb
-unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR
-export XDG_RUNTIME_DIR=$tmp/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+unset QT_AUTO_SCREEN_SCALE_FACTOR
 
 # run <file> <title> <program>: appends "mapped_ms painted_ms peak_rss_kB" to $tmp/<file>.
 run() {
     local out=$1 title=$2 prog=$3 line mapped painted rss
     line=$("$waiter" --settle 300 "$title" -- /usr/bin/time -v -o "$tmp/time.txt" "$prog") ||
-        { echo "run of $prog failed on $DISPLAY: $line; the X server said:" >&2; cat "$tmp/xvfb.log" >&2; exit 1; }
+        { echo "run of $prog failed on $DISPLAY: $line; the X server said:" >&2; cat "$H_TMP/xvfb.log" >&2; exit 1; }
     read -r _ mapped _ painted _ <<<"${line//=/ }"
     rss=$(sed -n 's/.*Maximum resident set size (kbytes): *//p' "$tmp/time.txt")
     echo "$mapped $painted $rss" >>"$tmp/$out"

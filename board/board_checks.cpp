@@ -2,16 +2,54 @@
 
 #include "board.h"
 
+#include <array>
+#include <string_view>
+
 namespace pigmora {
 namespace {
 
-constexpr bool rowsAreInEnumOrder()
+constexpr bool neighbourRowsAreInSpaceOrder()
 {
-    for (int i = 0; i < kPieceCount; ++i) {
-        if (index(kPieces[static_cast<std::size_t>(i)].piece) != i) return false;
-    }
     for (int i = 0; i < kPlayableSpaceCount; ++i) {
         if (index(kNeighbourTable[static_cast<std::size_t>(i)].space) != i) return false;
+    }
+    return true;
+}
+
+// A PIECE row names the space of the row above it: the rows of a space stand together, and the
+// spaces follow in the order they are opened.
+constexpr bool rowsAreGroupedBySpace()
+{
+    if (index(kPieces.front().space) != 0) return false;
+    for (std::size_t i = 1; i < kPieces.size(); ++i) {
+        const int previous = index(kPieces[i - 1].space);
+        const int space = index(kPieces[i].space);
+        if (space != previous && space != previous + 1) return false;
+    }
+    return true;
+}
+
+// A space is named after its first piece, a region after its letter: a PIECE row that names the
+// next space instead of its own would take that space's name.
+#define PIGMORA_SPACE_TEXT(space, ...) #space,
+#define PIGMORA_NOTHING(...)
+constexpr std::array<std::string_view, kSpaceCount> kSpaceIdentifiers{
+    PIGMORA_PLAYABLE_PIECES(PIGMORA_SPACE_TEXT, PIGMORA_NOTHING)
+    PIGMORA_REGION_PIECES(PIGMORA_SPACE_TEXT, PIGMORA_NOTHING)};
+#undef PIGMORA_SPACE_TEXT
+#undef PIGMORA_NOTHING
+
+constexpr bool spacesAreNamedAfterTheirFirstPiece()
+{
+    for (int i = 0; i < kSpaceCount; ++i) {
+        const Space s = spaceAtIndex(i);
+        const std::string_view first = nameOf(firstPieceOf(s));
+        const std::string_view id = kSpaceIdentifiers[static_cast<std::size_t>(i)];
+        const bool named = isFixed(s) ? first.size() == 4 && first.substr(0, 3) == "pct" &&
+                                            id.size() == 1 && first[3] == id[0] &&
+                                            id[0] == regionLetter(s)
+                                      : first == id;
+        if (!named) return false;
     }
     return true;
 }
@@ -147,7 +185,9 @@ constexpr bool boardsUsePlayingColoursOnly()
     return true;
 }
 
-static_assert(rowsAreInEnumOrder());
+static_assert(neighbourRowsAreInSpaceOrder());
+static_assert(rowsAreGroupedBySpace());
+static_assert(spacesAreNamedAfterTheirFirstPiece());
 static_assert(namesAreDistinct());
 static_assert(stackPositionsAreAPermutation());
 static_assert(everySpaceHasOneToFourPieces());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace pigmora {
@@ -28,10 +29,24 @@ inline constexpr std::array<Rgb, kColourCount> kColourRgb{{
 constexpr Rgb rgb(Colour c) { return kColourRgb[static_cast<std::size_t>(c)]; }
 
 // The four colours a player can choose and a starting board can give.
-inline constexpr std::array<Colour, 4> kPlayingColours{Colour::Red, Colour::Blue, Colour::Yellow,
-                                                       Colour::Green};
+inline constexpr int kPlayingColourCount = 4;
+inline constexpr std::array<Colour, kPlayingColourCount> kPlayingColours{
+    Colour::Red, Colour::Blue, Colour::Yellow, Colour::Green};
 
 constexpr bool isPlayingColour(Colour c) { return c != Colour::White; }
+
+// A playing colour's place in kPlayingColours, 0 to 3: where tables of the four keep it, and where
+// its palette box stands, counted from the left.
+constexpr int slotOf(Colour playing) { return static_cast<int>(playing) - 1; }
+constexpr Colour colourInSlot(int slot) { return static_cast<Colour>(slot + 1); }
+
+static_assert([] {
+    for (int slot = 0; slot < kPlayingColourCount; ++slot) {
+        const Colour c = kPlayingColours[static_cast<std::size_t>(slot)];
+        if (slotOf(c) != slot || colourInSlot(slot) != c) return false;
+    }
+    return true;
+}());
 
 constexpr const char* colourName(Colour c)
 {

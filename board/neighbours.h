@@ -2,6 +2,7 @@
 
 #include "pieces.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <initializer_list>
@@ -140,5 +141,58 @@ inline constexpr std::array<FourSpacePoint, 13> kFourSpacePoints = [] {
         {{6360, 4200}, S::pct29, S::pct48a, S::pct50, S::pct47},
     }};
 }();
+
+// The diagonal partners of a space: the spaces that meet it only at a corner where four spaces
+// meet, the two diagonal pairs of each point above. The Advanced level keeps them apart as well.
+// A space lies at few such points.
+inline constexpr int kMaxDiagonalPartners = 4;
+
+struct DiagonalPartners {
+    std::array<Space, kMaxDiagonalPartners> spaces{};
+    int count = 0;
+
+    constexpr std::span<const Space> list() const
+    {
+        return {spaces.data(), static_cast<std::size_t>(count)};
+    }
+    constexpr void add(Space s)
+    {
+        for (int i = 0; i < count; ++i) {
+            if (spaces[static_cast<std::size_t>(i)] == s) return;
+        }
+        if (count < kMaxDiagonalPartners) spaces[static_cast<std::size_t>(count)] = s;
+        ++count;  // an overfull list fails the check below
+    }
+};
+
+namespace detail {
+
+constexpr std::array<DiagonalPartners, kSpaceCount> makeDiagonalPartners()
+{
+    std::array<DiagonalPartners, kSpaceCount> out{};
+    const auto link = [&out](Space a, Space b) {
+        out[static_cast<std::size_t>(index(a))].add(b);
+        out[static_cast<std::size_t>(index(b))].add(a);
+    };
+    for (const FourSpacePoint& point : kFourSpacePoints) {
+        link(point.upperLeft, point.lowerRight);
+        link(point.upperRight, point.lowerLeft);
+    }
+    return out;
+}
+
+}  // namespace detail
+
+inline constexpr std::array<DiagonalPartners, kSpaceCount> kDiagonalPartners =
+    detail::makeDiagonalPartners();
+
+static_assert(std::ranges::all_of(kDiagonalPartners, [](const DiagonalPartners& d) {
+    return d.count <= kMaxDiagonalPartners;
+}));
+
+constexpr std::span<const Space> diagonalPartnersOf(Space s)
+{
+    return kDiagonalPartners[static_cast<std::size_t>(index(s))].list();
+}
 
 }  // namespace pigmora

@@ -1,44 +1,148 @@
 #pragma once
 
+// The pieces of the board map and their grouping into spaces, written once as the piece table
+// below; the Piece and Space enums, the names, the counts and kPieces all follow from it.
+
 #include <array>
 #include <cstdint>
 #include <string_view>
 
+// The piece table, grouped by space: the playable spaces in the order of their first piece, then
+// the fixed regions A to H in the order a starting board paints them. A SPACE or REGION row is the
+// first piece of its space and names it; a PIECE row adds a piece to the space above it. Left,
+// top, width and height are twips inside the board's inner area; stack 1 lies on top.
+//
+//          space   piece    left    top  width height  border stack
+#define PIGMORA_PLAYABLE_PIECES(SPACE, PIECE) \
+    SPACE(  pct1,   pct1,     840,     0,  1455,   255, Sunken,  76) \
+    SPACE(  pct2,   pct2,    2280,     0,  1815,   255, Sunken,  75) \
+    SPACE(  pct3a,  pct3a,   4080,     0,  2655,   255, Sunken,  74) \
+    SPACE(  pct4,   pct4,     360,   240,   495,   375, None,    72) \
+    PIECE(  pct4,   pct4a,    360,   600,   255,   495, None,    71) \
+    SPACE(  pct5,   pct5,     840,   240,  1095,   375, Sunken,  73) \
+    SPACE(  pct6,   pct6,    1200,   600,   735,   735, Sunken,  69) \
+    SPACE(  pct6a,  pct6a,   1920,   240,   375,  1095, None,    70) \
+    SPACE(  pct6b,  pct6b,    840,  1080,   375,   375, None,    58) \
+    PIECE(  pct6b,  pct11,    600,   600,   615,   495, Line,    59) \
+    SPACE(  pct7,   pct7,    2280,   240,   735,  1455, Sunken,  68) \
+    SPACE(  pct7a,  pct7a,   2520,  1680,   495,   375, None,    67) \
+    PIECE(  pct7a,  pct23a,  2520,  2040,   855,   495, None,    42) \
+    SPACE(  pct8,   pct8,    3360,   240,   375,   375, None,    65) \
+    PIECE(  pct8,   pct8a,   3000,   240,   375,  1095, None,    66) \
+    SPACE(  pct9,   pct9,    5880,   600,   495,   495, None,    63) \
+    PIECE(  pct9,   pct9a,   4080,   240,  2295,   375, None,    64) \
+    SPACE(  pct10,  pct10,   6720,   240,  1095,   615, None,    62) \
+    PIECE(  pct10,  pct10a,  6720,   840,   615,   255, None,    60) \
+    SPACE(  pct10b, pct10b,  6360,   240,   375,   855, Sunken,  61) \
+    SPACE(  pct12,  pct12,    360,  1080,   495,   375, Line,    57) \
+    PIECE(  pct12,  pct12a,   600,  1440,   255,   375, None,    56) \
+    PIECE(  pct12,  pct12b,   360,  1800,   495,   495, None,    46) \
+    SPACE(  pct13,  pct13,   1200,  1320,  1095,   375, Line,    55) \
+    SPACE(  pct14,  pct14,   4080,   600,   375,  1095, Line,    54) \
+    SPACE(  pct15,  pct15,   4440,   600,   495,  1095, Line,    53) \
+    SPACE(  pct16,  pct16,   5400,   600,   495,   495, Line,    52) \
+    SPACE(  pct17,  pct17,   5400,  1080,   495,   615, Line,    51) \
+    SPACE(  pct18,  pct18,   7320,   840,   735,   375, Line,    49) \
+    PIECE(  pct18,  pct19a,  7920,   840,   495,   735, None,    48) \
+    SPACE(  pct18a, pct18a,  6360,  1080,  1575,   495, Sunken,  50) \
+    SPACE(  pct20,  pct20,    840,  1440,   375,   855, Sunken,  47) \
+    SPACE(  pct21,  pct21,   1200,  1680,   615,   615, Sunken,  45) \
+    SPACE(  pct22,  pct22,   1560,  2280,   375,   735, None,    44) \
+    PIECE(  pct22,  pct22a,  1560,  3000,   375,   855, None,    43) \
+    PIECE(  pct22,  pct40a,   840,  3720,   855,   495, Line,    18) \
+    PIECE(  pct22,  pct41a,  1680,  3720,   255,   495, None,    17) \
+    SPACE(  pct23,  pct23,   3000,  1320,   375,   855, Line,    41) \
+    SPACE(  pct24,  pct24,   2520,  2520,   855,   735, Line,    13) \
+    SPACE(  pct24a, pct24a,  3360,  1320,   255,  2535, Sunken,  40) \
+    SPACE(  pct25,  pct25,   3600,  1320,   495,   975, Line,    39) \
+    SPACE(  pct26,  pct26,   4080,  1680,  1815,   375, Line,    38) \
+    SPACE(  pct27,  pct27,   5280,  2160,   615,   375, None,    36) \
+    PIECE(  pct27,  pct27a,  4080,  1920,  1815,   375, Line,    37) \
+    SPACE(  pct28,  pct28,   5880,  1080,   495,   855, Line,    35) \
+    SPACE(  pct29,  pct29,   5880,  1920,   495,  2295, Line,    34) \
+    SPACE(  pct30,  pct30,   6360,  1560,   375,   975, Line,    33) \
+    PIECE(  pct30,  pct31,   6720,  1560,   255,   495, None,    32) \
+    SPACE(  pct32,  pct32,   6720,  2040,   255,   495, Line,    31) \
+    SPACE(  pct33,  pct33,   6960,  1560,   615,   495, Line,    30) \
+    PIECE(  pct33,  pct35,   7560,  1560,   375,  1815, None,    27) \
+    SPACE(  pct34,  pct34,   6360,  2520,   615,   495, Sunken,  28) \
+    SPACE(  pct34a, pct34a,  6960,  2040,   615,   975, Sunken,  29) \
+    SPACE(  pct35a, pct35a,  7080,  3000,   495,   375, Line,    26) \
+    PIECE(  pct35a, pct49a,  6720,  3000,   375,  1215, None,     4) \
+    SPACE(  pct36,  pct36,   7920,  1560,   495,  1815, Line,    25) \
+    SPACE(  pct37,  pct37,    360,  2280,   495,   375, Line,    23) \
+    PIECE(  pct37,  pct38,    840,  2280,   495,   975, None,    22) \
+    PIECE(  pct37,  pct38a,   360,  3000,   495,  1095, None,    21) \
+    SPACE(  pct37a, pct37a,     0,  1800,   375,   855, Line,    24) \
+    SPACE(  pct39,  pct39,    840,  3240,   495,   495, Line,    19) \
+    SPACE(  pct39a, pct39a,  1320,  2280,   375,  1455, Sunken,  20) \
+    SPACE(  pct41,  pct41,   1320,  4200,   975,   255, Line,    16) \
+    SPACE(  pct42,  pct42,   1920,  3360,   375,   855, Line,    15) \
+    SPACE(  pct43,  pct43,   2280,  3240,  1095,   615, Line,    14) \
+    SPACE(  pct44,  pct44,   2280,  3840,  1815,   615, Line,    12) \
+    SPACE(  pct45,  pct45,   3600,  2280,   495,   975, Line,    11) \
+    SPACE(  pct46,  pct46,   4080,  3840,   855,   375, Line,     8) \
+    SPACE(  pct46a, pct46a,  4920,  2640,   495,  1575, None,     9) \
+    PIECE(  pct46a, pct46b,  4080,  2280,  1335,   375, Line,    10) \
+    SPACE(  pct47,  pct47,   4080,  4200,  2295,   255, Line,     6) \
+    SPACE(  pct47a, pct47a,  5400,  2520,   495,  1695, Line,     7) \
+    SPACE(  pct48a, pct48a,  6360,  3000,   375,  1215, Sunken,   5) \
+    SPACE(  pct49,  pct49,   7080,  3360,   855,   375, Sunken,   3) \
+    SPACE(  pct50,  pct50,   6360,  4200,   735,   255, Line,     1)
+
+#define PIGMORA_REGION_PIECES(REGION, PIECE) \
+    REGION( A,      pctA,       0,     0,   375,  1815, None,    93) \
+    PIECE(  A,      pctA1,    360,  1440,   255,   375, None,    91) \
+    PIECE(  A,      pctA2,    360,     0,   495,   255, None,    92) \
+    REGION( B,      pctB,    3720,   240,   375,   495, None,    89) \
+    PIECE(  B,      pctB1,   3360,   600,   735,   735, None,    90) \
+    REGION( C,      pctC,    4920,   600,   495,  1095, Line,    88) \
+    REGION( D,      pctD,    7800,   240,   615,   615, None,    86) \
+    PIECE(  D,      pctD1,   6720,     0,  1695,   255, None,    87) \
+    REGION( E,      pctE,       0,  2640,   375,  1815, None,    85) \
+    PIECE(  E,      pctE1,    360,  2640,   495,   375, None,    84) \
+    PIECE(  E,      pctE2,      0,  4080,  1335,   375, None,    83) \
+    REGION( F,      pctF,    1920,  1680,   615,  1695, None,    82) \
+    PIECE(  F,      pctF1,   1800,  1680,   135,   615, None,    81) \
+    REGION( G,      pctG,    4080,  2640,   855,  1215, None,    80) \
+    PIECE(  G,      pctG1,   3600,  3240,   495,   615, None,    79) \
+    REGION( H,      pctH,    7440,  3720,   975,   735, None,    78) \
+    PIECE(  H,      pctH1,   7920,  3240,   495,   615, None,    77) \
+    PIECE(  H,      pctH2,   7080,  3720,   375,   735, None,     2)
+
 namespace pigmora {
 
-// Every piece of the board map, in the order of the piece table below.
+#define PIGMORA_NAME(space, piece, ...) piece,
+#define PIGMORA_SPACE_NAME(space, ...) space,
+#define PIGMORA_NOTHING(...)
+#define PIGMORA_ONE(...) +1
+
+// Every piece, in the order of the piece table.
 enum class Piece : std::uint8_t {
-    pct1, pct2, pct3a, pct4, pct4a, pct5, pct6, pct6a,
-    pct6b, pct11, pct7, pct7a, pct23a, pct8, pct8a, pct9,
-    pct9a, pct10, pct10a, pct10b, pct12, pct12a, pct12b, pct13,
-    pct14, pct15, pct16, pct17, pct18, pct19a, pct18a, pct20,
-    pct21, pct22, pct22a, pct40a, pct41a, pct23, pct24, pct24a,
-    pct25, pct26, pct27, pct27a, pct28, pct29, pct30, pct31,
-    pct32, pct33, pct35, pct34, pct34a, pct35a, pct49a, pct36,
-    pct37, pct38, pct38a, pct37a, pct39, pct39a, pct41, pct42,
-    pct43, pct44, pct45, pct46, pct46a, pct46b, pct47, pct47a,
-    pct48a, pct49, pct50, pctA, pctA1, pctA2, pctB, pctB1,
-    pctC, pctD, pctD1, pctE, pctE1, pctE2, pctF, pctF1,
-    pctG, pctG1, pctH, pctH1, pctH2
+    PIGMORA_PLAYABLE_PIECES(PIGMORA_NAME, PIGMORA_NAME)
+    PIGMORA_REGION_PIECES(PIGMORA_NAME, PIGMORA_NAME)
 };
 
-// The 56 playable spaces, each named after its first piece, then the fixed regions A to H.
+// The playable spaces, each named after its first piece, then the fixed regions A to H.
 enum class Space : std::uint8_t {
-    pct1, pct2, pct3a, pct4, pct5, pct6, pct6a, pct6b,
-    pct7, pct7a, pct8, pct9, pct10, pct10b, pct12, pct13,
-    pct14, pct15, pct16, pct17, pct18, pct18a, pct20, pct21,
-    pct22, pct23, pct24, pct24a, pct25, pct26, pct27, pct28,
-    pct29, pct30, pct32, pct33, pct34, pct34a, pct35a, pct36,
-    pct37, pct37a, pct39, pct39a, pct41, pct42, pct43, pct44,
-    pct45, pct46, pct46a, pct47, pct47a, pct48a, pct49, pct50,
-    A, B, C, D, E, F, G, H
+    PIGMORA_PLAYABLE_PIECES(PIGMORA_SPACE_NAME, PIGMORA_NOTHING)
+    PIGMORA_REGION_PIECES(PIGMORA_SPACE_NAME, PIGMORA_NOTHING)
 };
 
-inline constexpr int kPieceCount = 93;
-inline constexpr int kSpaceCount = 64;
-inline constexpr int kPlayableSpaceCount = 56;
-inline constexpr int kPlayablePieceCount = 75;
-inline constexpr int kRegionCount = 8;
+inline constexpr int kPlayablePieceCount = 0 PIGMORA_PLAYABLE_PIECES(PIGMORA_ONE, PIGMORA_ONE);
+inline constexpr int kPlayableSpaceCount = 0 PIGMORA_PLAYABLE_PIECES(PIGMORA_ONE, PIGMORA_NOTHING);
+inline constexpr int kPieceCount =
+    kPlayablePieceCount PIGMORA_REGION_PIECES(PIGMORA_ONE, PIGMORA_ONE);
+inline constexpr int kRegionCount = 0 PIGMORA_REGION_PIECES(PIGMORA_ONE, PIGMORA_NOTHING);
+inline constexpr int kSpaceCount = kPlayableSpaceCount + kRegionCount;
+
+#undef PIGMORA_NAME
+#undef PIGMORA_SPACE_NAME
+#undef PIGMORA_ONE
+
+// The board as it was drawn: 93 pieces, 75 of them in 56 playable spaces, 18 in 8 fixed regions.
+static_assert(kPieceCount == 93 && kPlayablePieceCount == 75);
+static_assert(kPlayableSpaceCount == 56 && kRegionCount == 8);
 
 constexpr int index(Piece p) { return static_cast<int>(p); }
 constexpr int index(Space s) { return static_cast<int>(s); }
@@ -50,7 +154,6 @@ constexpr bool isPlayable(Space s) { return !isFixed(s); }
 
 // 'A' to 'H' for a fixed region.
 constexpr char regionLetter(Space s) { return static_cast<char>('A' + index(s) - kPlayableSpaceCount); }
-constexpr Space regionSpace(char letter) { return spaceAtIndex(kPlayableSpaceCount + (letter - 'A')); }
 
 enum class Border : std::uint8_t {
     Line,    // one black pixel along the inside of all four sides
@@ -82,108 +185,17 @@ struct PieceInfo {
     int stack;  // 1 lies on top of all others, 93 at the bottom
 };
 
-// Grouped by space: the playable spaces in the order of their first piece, then the regions.
-inline constexpr std::array<PieceInfo, kPieceCount> kPieces = [] {
-    using P = Piece;
-    using S = Space;
-    using B = Border;
-    return std::array<PieceInfo, kPieceCount>{{
-        // piece     name       space      left    top  width height  border    stack
-        {P::pct1,  "pct1",    S::pct1,  {  840,     0,  1455,   255}, B::Sunken,  76},
-        {P::pct2,  "pct2",    S::pct2,  { 2280,     0,  1815,   255}, B::Sunken,  75},
-        {P::pct3a, "pct3a",   S::pct3a, { 4080,     0,  2655,   255}, B::Sunken,  74},
-        {P::pct4,  "pct4",    S::pct4,  {  360,   240,   495,   375}, B::None,  72},
-        {P::pct4a, "pct4a",   S::pct4,  {  360,   600,   255,   495}, B::None,  71},
-        {P::pct5,  "pct5",    S::pct5,  {  840,   240,  1095,   375}, B::Sunken,  73},
-        {P::pct6,  "pct6",    S::pct6,  { 1200,   600,   735,   735}, B::Sunken,  69},
-        {P::pct6a, "pct6a",   S::pct6a, { 1920,   240,   375,  1095}, B::None,  70},
-        {P::pct6b, "pct6b",   S::pct6b, {  840,  1080,   375,   375}, B::None,  58},
-        {P::pct11, "pct11",   S::pct6b, {  600,   600,   615,   495}, B::Line,  59},
-        {P::pct7,  "pct7",    S::pct7,  { 2280,   240,   735,  1455}, B::Sunken,  68},
-        {P::pct7a, "pct7a",   S::pct7a, { 2520,  1680,   495,   375}, B::None,  67},
-        {P::pct23a, "pct23a",  S::pct7a, { 2520,  2040,   855,   495}, B::None,  42},
-        {P::pct8,  "pct8",    S::pct8,  { 3360,   240,   375,   375}, B::None,  65},
-        {P::pct8a, "pct8a",   S::pct8,  { 3000,   240,   375,  1095}, B::None,  66},
-        {P::pct9,  "pct9",    S::pct9,  { 5880,   600,   495,   495}, B::None,  63},
-        {P::pct9a, "pct9a",   S::pct9,  { 4080,   240,  2295,   375}, B::None,  64},
-        {P::pct10, "pct10",   S::pct10, { 6720,   240,  1095,   615}, B::None,  62},
-        {P::pct10a, "pct10a",  S::pct10, { 6720,   840,   615,   255}, B::None,  60},
-        {P::pct10b, "pct10b",  S::pct10b, { 6360,   240,   375,   855}, B::Sunken,  61},
-        {P::pct12, "pct12",   S::pct12, {  360,  1080,   495,   375}, B::Line,  57},
-        {P::pct12a, "pct12a",  S::pct12, {  600,  1440,   255,   375}, B::None,  56},
-        {P::pct12b, "pct12b",  S::pct12, {  360,  1800,   495,   495}, B::None,  46},
-        {P::pct13, "pct13",   S::pct13, { 1200,  1320,  1095,   375}, B::Line,  55},
-        {P::pct14, "pct14",   S::pct14, { 4080,   600,   375,  1095}, B::Line,  54},
-        {P::pct15, "pct15",   S::pct15, { 4440,   600,   495,  1095}, B::Line,  53},
-        {P::pct16, "pct16",   S::pct16, { 5400,   600,   495,   495}, B::Line,  52},
-        {P::pct17, "pct17",   S::pct17, { 5400,  1080,   495,   615}, B::Line,  51},
-        {P::pct18, "pct18",   S::pct18, { 7320,   840,   735,   375}, B::Line,  49},
-        {P::pct19a, "pct19a",  S::pct18, { 7920,   840,   495,   735}, B::None,  48},
-        {P::pct18a, "pct18a",  S::pct18a, { 6360,  1080,  1575,   495}, B::Sunken,  50},
-        {P::pct20, "pct20",   S::pct20, {  840,  1440,   375,   855}, B::Sunken,  47},
-        {P::pct21, "pct21",   S::pct21, { 1200,  1680,   615,   615}, B::Sunken,  45},
-        {P::pct22, "pct22",   S::pct22, { 1560,  2280,   375,   735}, B::None,  44},
-        {P::pct22a, "pct22a",  S::pct22, { 1560,  3000,   375,   855}, B::None,  43},
-        {P::pct40a, "pct40a",  S::pct22, {  840,  3720,   855,   495}, B::Line,  18},
-        {P::pct41a, "pct41a",  S::pct22, { 1680,  3720,   255,   495}, B::None,  17},
-        {P::pct23, "pct23",   S::pct23, { 3000,  1320,   375,   855}, B::Line,  41},
-        {P::pct24, "pct24",   S::pct24, { 2520,  2520,   855,   735}, B::Line,  13},
-        {P::pct24a, "pct24a",  S::pct24a, { 3360,  1320,   255,  2535}, B::Sunken,  40},
-        {P::pct25, "pct25",   S::pct25, { 3600,  1320,   495,   975}, B::Line,  39},
-        {P::pct26, "pct26",   S::pct26, { 4080,  1680,  1815,   375}, B::Line,  38},
-        {P::pct27, "pct27",   S::pct27, { 5280,  2160,   615,   375}, B::None,  36},
-        {P::pct27a, "pct27a",  S::pct27, { 4080,  1920,  1815,   375}, B::Line,  37},
-        {P::pct28, "pct28",   S::pct28, { 5880,  1080,   495,   855}, B::Line,  35},
-        {P::pct29, "pct29",   S::pct29, { 5880,  1920,   495,  2295}, B::Line,  34},
-        {P::pct30, "pct30",   S::pct30, { 6360,  1560,   375,   975}, B::Line,  33},
-        {P::pct31, "pct31",   S::pct30, { 6720,  1560,   255,   495}, B::None,  32},
-        {P::pct32, "pct32",   S::pct32, { 6720,  2040,   255,   495}, B::Line,  31},
-        {P::pct33, "pct33",   S::pct33, { 6960,  1560,   615,   495}, B::Line,  30},
-        {P::pct35, "pct35",   S::pct33, { 7560,  1560,   375,  1815}, B::None,  27},
-        {P::pct34, "pct34",   S::pct34, { 6360,  2520,   615,   495}, B::Sunken,  28},
-        {P::pct34a, "pct34a",  S::pct34a, { 6960,  2040,   615,   975}, B::Sunken,  29},
-        {P::pct35a, "pct35a",  S::pct35a, { 7080,  3000,   495,   375}, B::Line,  26},
-        {P::pct49a, "pct49a",  S::pct35a, { 6720,  3000,   375,  1215}, B::None,   4},
-        {P::pct36, "pct36",   S::pct36, { 7920,  1560,   495,  1815}, B::Line,  25},
-        {P::pct37, "pct37",   S::pct37, {  360,  2280,   495,   375}, B::Line,  23},
-        {P::pct38, "pct38",   S::pct37, {  840,  2280,   495,   975}, B::None,  22},
-        {P::pct38a, "pct38a",  S::pct37, {  360,  3000,   495,  1095}, B::None,  21},
-        {P::pct37a, "pct37a",  S::pct37a, {    0,  1800,   375,   855}, B::Line,  24},
-        {P::pct39, "pct39",   S::pct39, {  840,  3240,   495,   495}, B::Line,  19},
-        {P::pct39a, "pct39a",  S::pct39a, { 1320,  2280,   375,  1455}, B::Sunken,  20},
-        {P::pct41, "pct41",   S::pct41, { 1320,  4200,   975,   255}, B::Line,  16},
-        {P::pct42, "pct42",   S::pct42, { 1920,  3360,   375,   855}, B::Line,  15},
-        {P::pct43, "pct43",   S::pct43, { 2280,  3240,  1095,   615}, B::Line,  14},
-        {P::pct44, "pct44",   S::pct44, { 2280,  3840,  1815,   615}, B::Line,  12},
-        {P::pct45, "pct45",   S::pct45, { 3600,  2280,   495,   975}, B::Line,  11},
-        {P::pct46, "pct46",   S::pct46, { 4080,  3840,   855,   375}, B::Line,   8},
-        {P::pct46a, "pct46a",  S::pct46a, { 4920,  2640,   495,  1575}, B::None,   9},
-        {P::pct46b, "pct46b",  S::pct46a, { 4080,  2280,  1335,   375}, B::Line,  10},
-        {P::pct47, "pct47",   S::pct47, { 4080,  4200,  2295,   255}, B::Line,   6},
-        {P::pct47a, "pct47a",  S::pct47a, { 5400,  2520,   495,  1695}, B::Line,   7},
-        {P::pct48a, "pct48a",  S::pct48a, { 6360,  3000,   375,  1215}, B::Sunken,   5},
-        {P::pct49, "pct49",   S::pct49, { 7080,  3360,   855,   375}, B::Sunken,   3},
-        {P::pct50, "pct50",   S::pct50, { 6360,  4200,   735,   255}, B::Line,   1},
-        {P::pctA,  "pctA",    S::A,     {    0,     0,   375,  1815}, B::None,  93},
-        {P::pctA1, "pctA1",   S::A,     {  360,  1440,   255,   375}, B::None,  91},
-        {P::pctA2, "pctA2",   S::A,     {  360,     0,   495,   255}, B::None,  92},
-        {P::pctB,  "pctB",    S::B,     { 3720,   240,   375,   495}, B::None,  89},
-        {P::pctB1, "pctB1",   S::B,     { 3360,   600,   735,   735}, B::None,  90},
-        {P::pctC,  "pctC",    S::C,     { 4920,   600,   495,  1095}, B::Line,  88},
-        {P::pctD,  "pctD",    S::D,     { 7800,   240,   615,   615}, B::None,  86},
-        {P::pctD1, "pctD1",   S::D,     { 6720,     0,  1695,   255}, B::None,  87},
-        {P::pctE,  "pctE",    S::E,     {    0,  2640,   375,  1815}, B::None,  85},
-        {P::pctE1, "pctE1",   S::E,     {  360,  2640,   495,   375}, B::None,  84},
-        {P::pctE2, "pctE2",   S::E,     {    0,  4080,  1335,   375}, B::None,  83},
-        {P::pctF,  "pctF",    S::F,     { 1920,  1680,   615,  1695}, B::None,  82},
-        {P::pctF1, "pctF1",   S::F,     { 1800,  1680,   135,   615}, B::None,  81},
-        {P::pctG,  "pctG",    S::G,     { 4080,  2640,   855,  1215}, B::None,  80},
-        {P::pctG1, "pctG1",   S::G,     { 3600,  3240,   495,   615}, B::None,  79},
-        {P::pctH,  "pctH",    S::H,     { 7440,  3720,   975,   735}, B::None,  78},
-        {P::pctH1, "pctH1",   S::H,     { 7920,  3240,   495,   615}, B::None,  77},
-        {P::pctH2, "pctH2",   S::H,     { 7080,  3720,   375,   735}, B::None,   2},
-    }};
-}();
+#define PIGMORA_ROW(space, piece, left, top, width, height, border, stack) \
+    {Piece::piece, #piece, Space::space, {left, top, width, height}, Border::border, stack},
+
+// One row per piece, in the order of the piece table.
+inline constexpr std::array<PieceInfo, kPieceCount> kPieces{{
+    PIGMORA_PLAYABLE_PIECES(PIGMORA_ROW, PIGMORA_ROW)
+    PIGMORA_REGION_PIECES(PIGMORA_ROW, PIGMORA_ROW)
+}};
+
+#undef PIGMORA_ROW
+#undef PIGMORA_NOTHING
 
 constexpr const PieceInfo& info(Piece p) { return kPieces[static_cast<std::size_t>(index(p))]; }
 constexpr Space spaceOf(Piece p) { return info(p).space; }

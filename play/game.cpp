@@ -3,7 +3,6 @@
 #include "solver.h"
 
 #include <algorithm>
-#include <bit>
 #include <charconv>
 
 namespace pigmora {
@@ -72,11 +71,8 @@ bool Game::anyPartnerShows(Space space, Colour colour) const
 {
     if (anyNeighbourShows(space, colour)) return true;
     if (level_ != Level::Advanced) return false;
-    SpaceMask diagonal = partnerMask(space, Rule::EdgeAndDiagonal) & ~partnerMask(space, Rule::Edge);
-    for (; diagonal != 0; diagonal &= diagonal - 1) {
-        if (state_.colourOf(spaceAtIndex(std::countr_zero(diagonal))) == colour) return true;
-    }
-    return false;
+    return std::ranges::any_of(diagonalPartnersOf(space),
+                               [&](Space partner) { return state_.colourOf(partner) == colour; });
 }
 
 // Only refuses a colouring that takes away the last way to complete the board.
@@ -190,6 +186,7 @@ void Game::StartBoard(int boardNumber, Level level)
     ClearBoard();
     level_ = level;
     winningScore_ = winningScore(level, boardNumber);
+    window_.SetLevelInPlay(level);
     for (Piece p : kFixedPieces) {
         state_.pieceColour[static_cast<std::size_t>(index(p))] = regionColour(boardNumber, spaceOf(p));
     }

@@ -24,6 +24,11 @@ protected:
     ~PlayEffects() = default;
 };
 
+// Normal: spaces that share an edge may not share a colour. Advanced: nor may the diagonal pairs
+// where four spaces meet. Cheat: Normal, but a colouring that would leave the board impossible
+// to complete is refused.
+enum class Level { Normal, Advanced, Cheat };
+
 // What the rules need of the main window, besides showing the game state.
 class WindowOps {
 public:
@@ -32,6 +37,9 @@ public:
     virtual void SetTitleVisible(bool visible) = 0;
     virtual void SetBoardChecked(int boardNumber, bool checked) = 0;
     virtual void SetBusyPointer(bool busy) = 0;
+    // The level of the game that starts now, told before its board is shown: at Advanced the
+    // window also tells the diagonal partners of each space.
+    virtual void SetLevelInPlay(Level level) = 0;
     // The game state changed where the player can see it; the window shows it before the next
     // event. A space's pieces or the score text, or (after a reset) everything.
     virtual void ShowSpace(Space space) = 0;
@@ -63,11 +71,6 @@ struct GameState {
 };
 
 inline constexpr int kWinningScore = 55;
-
-// Normal: spaces that share an edge may not share a colour. Advanced: nor may the diagonal pairs
-// where four spaces meet. Cheat: Normal, but a colouring that would leave the board impossible
-// to complete is refused.
-enum class Level { Normal, Advanced, Cheat };
 
 // Under the diagonal rule four boards cannot be completed; their game is won one point earlier,
 // at the best score that board allows.

@@ -7,14 +7,11 @@ namespace pigmora {
 
 namespace {
 
-constexpr int kSlots = 4;  // the playing colours, Red to Green, as slots 0 to 3
+constexpr int kSlots = kPlayingColourCount;  // the playing colours as slots 0 to 3 (slotOf)
 
 // Per colour slot, the spaces that colour may no longer go on.
 using Forbidden = std::array<SpaceMask, kSlots>;
 using Partners = std::array<SpaceMask, kSpaceCount>;
-
-constexpr Colour slotColour(int slot) { return static_cast<Colour>(slot + 1); }
-constexpr int slotOf(Colour c) { return static_cast<int>(c) - 1; }
 
 constexpr SpaceMask bitAt(int i) { return SpaceMask{1} << i; }
 constexpr std::size_t at(int i) { return static_cast<std::size_t>(i); }
@@ -159,24 +156,18 @@ private:
         SpaceMask spentSkips = 0;
     };
 
+    // The white spaces that can wait until the end: taken out of the search, last first.
+    struct Peeled {
+        std::array<int, kPlayableSpaceCount> spaces{};
+        int count = 0;
+    };
+
     // On failure `conflict` holds the coloured or skipped spaces of the path that caused it.
     // `touched`: the white spaces whose colours left may have changed since the last check.
     bool fill(SpaceMask white, SpaceMask touched, const Forbidden& f, int skips, Path path,
               SpaceMask& conflict)
     {
-        const SpaceMask dead = deadSpaces(white, f);
-        if (dead != 0) {
-            // A dead space stays white for good, and so it constrains nobody.
-            const bool noSkipLeft = skips == 0;
-            skips -= std::popcount(dead);
-            if (skips < 0) {
-                conflict = path.spentSkips | causeOfDeath(dead, path.coloured, noSkipLeft);
-                return false;
-            }
-            path.spentSkips |= causeOfDeath(dead, path.coloured, false);
-            white &= ~dead;
-            if (!noSkipLeft && skips == 0) touched = white;  // cliques were not checked above
-        }
+        if (!dropDeadSpaces(white, touched, f, skips, path, conflict)) return false;
         if (skips == 0) {
             const SpaceMask crowded = crowdedClique(white, touched, f);
             if (crowded != 0) {
@@ -184,9 +175,40 @@ private:
                 return false;
             }
         }
+        Peeled peeled;
+        const int best = peelAndChoose(white, f, peeled);
+        if (white == 0 || branch(best, white & ~bitAt(best), f, skips, path, conflict)) {
+            colourGreedily(peeled);
+            return true;
+        }
+        return false;
+    }
 
-        std::array<int, kPlayableSpaceCount> peeled{};
-        int peeledCount = 0;
+    // A dead space stays white for good, and so it constrains nobody: each one takes a skip and
+    // leaves `white`. Fails, with the cause in `conflict`, when there are not skips enough.
+    bool dropDeadSpaces(SpaceMask& white, SpaceMask& touched, const Forbidden& f, int& skips,
+                        Path& path, SpaceMask& conflict) const
+    {
+        const SpaceMask dead = deadSpaces(white, f);
+        if (dead == 0) return true;
+        const bool noSkipLeft = skips == 0;
+        skips -= std::popcount(dead);
+        if (skips < 0) {
+            conflict = path.spentSkips | causeOfDeath(dead, path.coloured, noSkipLeft);
+            return false;
+        }
+        path.spentSkips |= causeOfDeath(dead, path.coloured, false);
+        white &= ~dead;
+        // With skips left no clique was checked on the way here; now every one needs a look.
+        if (!noSkipLeft && skips == 0) touched = white;
+        return true;
+    }
+
+    // Peels off, until none is left, every white space with fewer white partners than colours
+    // left, and returns the space to branch on among the rest: the fewest colours left, then the
+    // most white partners (-1 when none is left).
+    int peelAndChoose(SpaceMask& white, const Forbidden& f, Peeled& peeled) const
+    {
         int best = -1;
         for (bool changed = true; changed;) {
             changed = false;
@@ -199,7 +221,7 @@ private:
                 const int degree = std::popcount(partners_[at(s)] & white);
                 if (degree < left) {
                     white &= ~bitAt(s);
-                    peeled[at(peeledCount++)] = s;
+                    peeled.spaces[at(peeled.count++)] = s;
                     changed = true;
                 } else if (left < bestLeft || (left == bestLeft && degree > bestDegree)) {
                     best = s;
@@ -208,12 +230,7 @@ private:
                 }
             }
         }
-
-        if (white == 0 || branch(best, white & ~bitAt(best), f, skips, path, conflict)) {
-            colourGreedily(peeled, peeledCount);
-            return true;
-        }
-        return false;
+        return best;
     }
 
     bool branch(int s, SpaceMask rest, const Forbidden& f, int skips, const Path& path,
@@ -228,7 +245,7 @@ private:
             if ((f[at(slot)] & self) != 0) continue;
             Forbidden next = f;
             next[at(slot)] |= partners_[at(s)];
-            if (out_ != nullptr) (*out_)[at(s)] = slotColour(slot);
+            if (out_ != nullptr) (*out_)[at(s)] = colourInSlot(slot);
             if (fill(rest, partners_[at(s)] & rest, next, skips,
                      {path.coloured | self, path.spentSkips}, child)) {
                 return true;
@@ -294,18 +311,18 @@ private:
     }
 
     // Last peeled first: each then has fewer coloured partners than it had colours to choose.
-    void colourGreedily(const std::array<int, kPlayableSpaceCount>& peeled, int count)
+    void colourGreedily(const Peeled& peeled)
     {
         if (out_ == nullptr) return;
-        for (int k = count - 1; k >= 0; --k) {
-            const int s = peeled[at(k)];
+        for (int k = peeled.count - 1; k >= 0; --k) {
+            const int s = peeled.spaces[at(k)];
             unsigned used = 0;
             for (SpaceMask m = partners_[at(s)]; m != 0; m &= m - 1) {
                 const Colour c = (*out_)[at(std::countr_zero(m))];
                 if (isPlayingColour(c)) used |= 1U << slotOf(c);
             }
             const int slot = std::countr_one(used);
-            (*out_)[at(s)] = slotColour(slot);
+            (*out_)[at(s)] = colourInSlot(slot);
         }
     }
 

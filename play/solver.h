@@ -42,9 +42,10 @@ constexpr std::array<SpaceMask, kSpaceCount> makePartnerMasks(Rule rule)
         }
     }
     if (rule == Rule::EdgeAndDiagonal) {
-        for (const FourSpacePoint& point : kFourSpacePoints) {
-            link(point.upperLeft, point.lowerRight);
-            link(point.upperRight, point.lowerLeft);
+        for (int i = 0; i < kSpaceCount; ++i) {
+            for (Space partner : diagonalPartnersOf(spaceAtIndex(i))) {
+                masks[static_cast<std::size_t>(i)] |= spaceBit(partner);
+            }
         }
     }
     return masks;

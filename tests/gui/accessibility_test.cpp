@@ -111,6 +111,22 @@ protected:
     {
         return {widget->mapToGlobal(r.topLeft()), r.size()};
     }
+    QRect onScreen(const QRect& client) const { return onScreen(w->centralWidget(), client); }
+
+    // Where the score is painted: the pixels that are not the window's face inside the score
+    // frame (40, 8, 73 x 33), right of the caption, whose label stands at 88, 16.
+    QRect scoreInk() const
+    {
+        const QImage shot = w->centralWidget()->grab().toImage();
+        const QColor face(w->palette().color(QPalette::Window).rgb());
+        QRect ink;
+        for (int y = 9; y < 8 + 33 - 1; ++y) {
+            for (int x = 88; x < 40 + 73 - 1; ++x) {
+                if (testing_support::logicalPixel(shot, {x, y}) != face) ink |= QRect(x, y, 1, 1);
+            }
+        }
+        return ink;
+    }
 
     std::unique_ptr<CountingWindow> w;
 };
@@ -187,7 +203,18 @@ TEST_F(Accessibility, ScoreIsAStaticTextNamedScoreWithTheScoreAsItsValue)
     EXPECT_EQ(score->role(), QAccessible::StaticText);
     EXPECT_EQ(score->text(QAccessible::Value), "0");
     EXPECT_EQ(score->text(QAccessible::Description), "") << "the number is the value, once";
-    EXPECT_EQ(score->rect(), onScreen(w->centralWidget(), w->scoreLabelRect()));
+    // lblScore: at 88, 16, sized to its text, one 13-pixel line at least, inside the frame.
+    const auto expectWhereThePaintedScoreIs = [&] {
+        const QRect shown = score->rect();
+        const QRect ink = scoreInk();
+        EXPECT_EQ(shown.topLeft(), onScreen(QRect(88, 16, 1, 1)).topLeft());
+        EXPECT_GE(shown.height(), 13);
+        EXPECT_FALSE(ink.isEmpty());
+        EXPECT_TRUE(shown.contains(onScreen(ink))) << "the painted digits lie inside";
+        EXPECT_LE(shown.right(), onScreen(QRect(111, 16, 1, 1)).left()) << "inside the frame";
+        return shown.width();
+    };
+    const int oneDigit = expectWhereThePaintedScoreIs();
     QAccessibleValueInterface* value = score->valueInterface();
     ASSERT_NE(value, nullptr);
     EXPECT_EQ(value->currentValue(), 0);
@@ -208,8 +235,7 @@ TEST_F(Accessibility, ScoreIsAStaticTextNamedScoreWithTheScoreAsItsValue)
     w->ShowScore("55");
     EXPECT_EQ(score->text(QAccessible::Value), "55");
     EXPECT_EQ(value->currentValue(), 55);
-    EXPECT_EQ(score->rect(), onScreen(w->centralWidget(), w->scoreLabelRect()))
-        << "follows the painted text";
+    EXPECT_GT(expectWhereThePaintedScoreIs(), oneDigit) << "follows the painted text";
 }
 
 // ---- The board ----
@@ -226,7 +252,7 @@ TEST_F(Accessibility, BoardHasItsSixtyFourSpacesNamedAndValuedByTheirColours)
     ASSERT_NE(b, nullptr);
     EXPECT_NE(std::find(all.begin(), all.end(), b), all.end()) << "reached from the main window";
     EXPECT_EQ(b->text(QAccessible::Name), "Board");
-    EXPECT_EQ(b->rect(), onScreen(w->boardWidget(), w->boardWidget()->rect()));
+    EXPECT_EQ(b->rect(), onScreen(QRect(16, 64, 562, 302)));
     ASSERT_EQ(b->childCount(), kSpaceCount);
 
     std::set<QString> names;
@@ -243,7 +269,11 @@ TEST_F(Accessibility, BoardHasItsSixtyFourSpacesNamedAndValuedByTheirColours)
         EXPECT_EQ(b->indexOfChild(child), i);
         EXPECT_EQ(child->role(), QAccessible::Button);
         EXPECT_FALSE(child->state().invisible);
-        EXPECT_EQ(child->rect(), onScreen(w->boardWidget(), accessibleSpaceBox(s)));
+        // A box whose middle lies on the space (SpaceBoxes below), on the board's inner area of
+        // 558 x 298 pixels at 18, 66 in the client area.
+        const QPoint inner(18, 66);
+        EXPECT_EQ(child->rect(), onScreen(accessibleSpaceBox(s).translated(
+                                     inner - QPoint(BoardWidget::kEdge, BoardWidget::kEdge))));
         const Colour expected = isFixed(s) ? regionColour(1, s) : Colour::White;
         EXPECT_EQ(str(child->text(QAccessible::Value)), colourName(expected));
         EXPECT_TRUE(child->text(QAccessible::Description)

@@ -1,11 +1,9 @@
 #include "dialogs/end_dialogs.h"
 #include "common/fonts.h"
 #include "dialogs/help_window.h"
-#include "common/layout.h"
 #include "pictures/pictures.h"
 #include "qt_app.h"
 #include "test_support.h"
-#include "common/to_qt.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -204,7 +202,7 @@ void expectElements(const Seen& seen, const std::vector<Expected>& table)
 const DialogTable kDialogTables[] = {
     {kWin,
      "Congratulations - You're A Winner!",
-     toQRect(layout::kWinDialogRect),
+     {176, 101, 272, 153},
      {
          {"Image1", "", Fit::Picture, {32, 24, 32, 32}, TextSize::Normal, false},
          {"Label1", "Play Again?", Fit::ToText, {96, 24, 137, 29}, TextSize::Title, true},
@@ -213,7 +211,7 @@ const DialogTable kDialogTables[] = {
      }},
     {kLose,
      "Sorry, You Lose!",
-     toQRect(layout::kLoseDialogRect),
+     {489, 199, 174, 140},
      {
          {"Label2", "Final Score  =", Fit::ToText, {16, 0, 96, 16}, TextSize::Medium, true},
          {"lblFinal", "20", Fit::Fixed, {120, 0, 41, 17}, TextSize::Medium, true},
@@ -372,7 +370,7 @@ TEST(EndDialogs, KeepTheirPlaceOverAMovedMainWindow)
     QMainWindow main;
     main.menuBar()->addMenu(QStringLiteral("&Game"));  // the client area starts below it
     main.setCentralWidget(new QWidget);
-    main.setGeometry(QRect(QPoint(150, 207), toQSize(layout::kClientSize)));
+    main.setGeometry(QRect(150, 207, 644, 371));
     main.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
     const QPoint client = main.centralWidget()->mapToGlobal(QPoint(0, 0));
@@ -393,10 +391,10 @@ TEST(EndDialogs, KeepTheirPlaceOverAMovedMainWindow)
         });
         runLoseDialog(main.centralWidget(), QStringLiteral("33"), QStringLiteral("Not bad"), [] {});
     }
-    // The same offsets as from the main window's own place.
-    const QPoint origin = toQPoint(layout::kClientOrigin);
-    EXPECT_EQ(winAt - client, toQPoint(layout::kWinDialogRect.topLeft()) - origin);
-    EXPECT_EQ(loseAt - client, toQPoint(layout::kLoseDialogRect.topLeft()) - origin);
+    // The same offsets as from the main window's own place, its client area at 50, 47.
+    const QPoint origin(50, 47);
+    EXPECT_EQ(winAt - client, QPoint(176, 101) - origin);
+    EXPECT_EQ(loseAt - client, QPoint(489, 199) - origin);
 }
 
 TEST(EndDialogs, FocusOnTheAcceptingButtonIsDrawnFromTheStart)

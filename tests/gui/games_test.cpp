@@ -44,15 +44,14 @@ bool anyWindowVisible()
     return std::any_of(tops.begin(), tops.end(), [](const QWidget* t) { return t->isVisible(); });
 }
 
-// The title view after an accepting button: a cleared game, the check mark left on the board.
-void expectBackAtTitle(const RecordingWindow& w, int board)
+// The title view after an accepting button: a cleared game, no frame, the check mark left on the
+// board, the help window as it was.
+void expectBackAtTitle(const RecordingWindow& w, int board, bool helpShown = false)
 {
-    EXPECT_TRUE(titleView(w));
+    EXPECT_EQ(brokenView(w, true, board, Level::Normal, helpShown), "");
     EXPECT_EQ(w.state().scoreText, "0");
     EXPECT_TRUE(colouredSpaces(w.state()).empty());
     EXPECT_EQ(w.state().currentColour, Colour::White);
-    EXPECT_EQ(std::count(w.frameShown.begin(), w.frameShown.end(), true), 0);
-    EXPECT_EQ(checkedBoards(w), std::vector{board});
     EXPECT_TRUE(w.isVisible());
     EXPECT_FALSE(w.isEnding());
 }
@@ -69,7 +68,7 @@ TEST(PlayerPoints, EveryPieceAndPaletteBoxIsReachedAtItsPoint)
 {
     for (const PieceInfo& p : kPieces) {
         EXPECT_EQ(pieceAtClient(piecePoint(p.piece)), p.piece) << p.name;
-        EXPECT_EQ(ui::BoardWidget::pieceAt(toQPoint(piecePoint(p.piece)) - toQPoint(layout::kBoardPos)), p.piece)
+        EXPECT_EQ(ui::BoardWidget::pieceAt(toQPoint(piecePoint(p.piece)) - toQPoint(layout::kBoardRect.topLeft())), p.piece)
             << p.name << ": the window's own hit test agrees";
     }
     auto w = openWindow();
@@ -199,7 +198,7 @@ void playToAWin(const WinCase& c)
 
     switch (c.outcome) {
         case DialogOutcome::PlayAgain:
-            expectBackAtTitle(*w, c.board);
+            expectBackAtTitle(*w, c.board, c.helpOpen);
             EXPECT_TRUE(w->isActiveWindow()) << "brought to the front";
             // The next board command starts a fresh game.
             w->startBoard(c.board % kBoardCount + 1);
@@ -444,7 +443,7 @@ TEST(WholeGames, EachWayOutOfTheLoseDialogOnALateBeepingPiece)
         const Event& beep = w->events.back();
         switch (way.outcome) {
             case DialogOutcome::PlayAgain:
-                expectBackAtTitle(*w, 1);
+                expectBackAtTitle(*w, 1, true);
                 EXPECT_TRUE(beep.titleView) << "the late beep comes after the reset";
                 EXPECT_FALSE(beep.ending);
                 EXPECT_TRUE(w->helpWindow()->isVisible());
@@ -462,7 +461,7 @@ TEST(WholeGames, EachWayOutOfTheLoseDialogOnALateBeepingPiece)
                 w->clickPiece(Piece::pct12b);
                 EXPECT_EQ(w->eventNames(), (std::vector<std::string>{
                                                dialog, "lose dialog closed: play again", "beep"}));
-                expectBackAtTitle(*w, 1);
+                expectBackAtTitle(*w, 1, true);
                 break;
             case DialogOutcome::Quit:
                 expectEnded(*w);

@@ -8,7 +8,6 @@
 #include "qt_app.h"
 #include "dialogs/end_dialogs.h"
 #include "dialogs/help_window.h"
-#include "common/layout.h"
 #include "window/main_window.h"
 #include "pictures/pictures.h"
 #include "test_support.h"
@@ -166,7 +165,7 @@ TEST(DoubleDensityScreen, WindowIsTwiceTheSizeWithPointersAndIconForTheScreen)
 
     const QPixmap client = w.centralWidget()->grab();
     EXPECT_EQ(client.devicePixelRatio(), 2.0);
-    EXPECT_EQ(client.size(), toQSize(layout::kClientSize) * 2);
+    EXPECT_EQ(client.size(), QSize(644, 371) * 2);
 
     // The brushes are drawn for the screen, not blown up from one-ratio bitmaps.
     const QList<QAbstractButton*> boxes = w.centralWidget()->findChildren<QAbstractButton*>();
@@ -280,7 +279,7 @@ TEST(DoubleDensityScreen, BrushTipIsWhereTheXServerLandsClicks)
         QPoint at;  // in the widget
         QPoint tip;  // logical
     };
-    QWidget* red = w.centralWidget()->childAt(toQPoint(layout::paletteBoxRect(0).centre()));
+    QWidget* red = w.centralWidget()->childAt(QPoint(192, 32));  // the middle of pctRed
     ASSERT_NE(red, nullptr);
     const Case cases[] = {
         {"palette box", red, {24, 16}, {4, 5}},
@@ -387,8 +386,8 @@ TEST_P(HiDpi, PaletteAndScoreFrameAreCrispAndTextIsDrawnForTheSurface)
     const QImage image = shoot(strip, GetParam());
     const int r = ratioOf(image);
 
-    // The red box's sunken edge and the frame round the chosen blue box.
-    const QRect red = toQRect(layout::paletteBoxRect(0));
+    // pctRed's sunken edge and the frame round the chosen blue box.
+    const QRect red(168, 16, 49, 33);
     EXPECT_EQ(mixedBlocks(image, red.adjusted(-2, -2, 2, 2)), 0) << "red palette box";
     EXPECT_EQ(logicalPixel(image, red.topLeft()), role(QPalette::Dark));
     EXPECT_EQ(logicalPixel(image, red.topLeft() + QPoint(1, 1)), role(QPalette::Shadow));
@@ -396,13 +395,13 @@ TEST_P(HiDpi, PaletteAndScoreFrameAreCrispAndTextIsDrawnForTheSurface)
     EXPECT_EQ(logicalPixel(image, red.bottomRight() - QPoint(1, 1)), role(QPalette::Mid));
     EXPECT_EQ(logicalPixel(image, red.bottomRight()), role(QPalette::Light));
     EXPECT_EQ(logicalPixel(image, {red.left() - 1, 30}), role(QPalette::Window));
-    const QRect blueFrame = toQRect(layout::highlightRect(1));
+    const QRect blueFrame(232, 8, 65, 49);  // shpBlue
     EXPECT_EQ(mixedBlocks(image, blueFrame.adjusted(-2, -2, 2, 2)), 0) << "blue box with its frame";
     EXPECT_EQ(logicalPixel(image, {blueFrame.left(), 30}), QColor(Qt::black));
     EXPECT_EQ(logicalPixel(image, {blueFrame.left() + 1, 30}), role(QPalette::Window));
 
     // The score frame's outline, all four sides.
-    const QRect frame = toQRect(layout::kScoreFrame);
+    const QRect frame(40, 8, 73, 33);  // Shape1
     for (const QRect side : {QRect(frame.left(), frame.top(), frame.width(), 1),
                              QRect(frame.left(), frame.bottom(), frame.width(), 1),
                              QRect(frame.left(), frame.top(), 1, frame.height()),
@@ -416,7 +415,7 @@ TEST_P(HiDpi, PaletteAndScoreFrameAreCrispAndTextIsDrawnForTheSurface)
 
     // "Score" and the score: inked, and at more than one ratio with detail finer than a logical
     // pixel, which no upscaled bitmap has.
-    const QRect caption(toQPoint(layout::kScoreCaptionPos), QSize(38, 20));
+    const QRect caption(48, 16, 38, 20);  // Label1
     const QRect score = w->scoreLabelRect();
     for (const QRect& text : {caption, score}) {
         SCOPED_TRACE(text.x());

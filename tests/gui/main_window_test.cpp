@@ -6,7 +6,6 @@
 #include "board_points.h"
 #include "widgets/board_widget.h"
 #include "dialogs/help_window.h"
-#include "common/layout.h"
 #include "window/main_window.h"
 #include "pictures/pictures.h"
 #include "qt_app.h"
@@ -80,8 +79,9 @@ private:
     }
 };
 
-// Client-area coordinates of the inner area of the board.
-constexpr QPoint kBoardInner = toQPoint(layout::kBoardInner);
+// Client-area coordinates of the inner area of the board: pctFColor at 16, 64 inside its
+// two-pixel edge.
+constexpr QPoint kBoardInner(18, 66);
 
 // The pointer Qt shows over a point of the client area: the nearest widget with its own.
 QCursor pointerAt(MainWindow& w, QPoint client)
@@ -180,9 +180,9 @@ TEST_F(MainWindowTest, ClientAreaIsExactAndStaysPutWhenResized)
     EXPECT_EQ(w->windowTitle(), "Pigmora");
     EXPECT_EQ(w->windowIcon().pixmap(QSize(32, 32), 1.0).toImage().convertToFormat(QImage::Format_RGB32),
               iconImage(32).convertToFormat(QImage::Format_RGB32));
-    EXPECT_EQ(w->centralWidget()->size(), toQSize(layout::kClientSize));
+    EXPECT_EQ(w->centralWidget()->size(), QSize(644, 371));
     EXPECT_EQ(w->centralWidget()->pos(), QPoint(0, w->menuBar()->height()));
-    EXPECT_EQ(w->centralWidget()->mapToGlobal(QPoint(0, 0)), toQPoint(layout::kClientOrigin));
+    EXPECT_EQ(w->centralWidget()->mapToGlobal(QPoint(0, 0)), QPoint(50, 47));
 
     startBoard(1);
     const QRect before = w->boardWidget()->geometry();
@@ -190,7 +190,7 @@ TEST_F(MainWindowTest, ClientAreaIsExactAndStaysPutWhenResized)
     QTest::qWait(0);
     EXPECT_EQ(w->boardWidget()->geometry(), before);
     // The inner area of 558 x 298 pixels inside a two-pixel edge.
-    EXPECT_EQ(before, QRect(toQPoint(layout::kBoardPos), QSize(562, 302)));
+    EXPECT_EQ(before, QRect(16, 64, 562, 302));
     EXPECT_EQ(boardAt({-2, 100}), role(QPalette::Dark));
 }
 
@@ -313,7 +313,9 @@ TEST_F(MainWindowTest, EveryPieceShowsItsColourAtItsCentre)
     const QImage client = shot();
     for (const PieceInfo& p : kPieces) {
         SCOPED_TRACE(std::string(p.name));
-        const QPoint centre = BoardWidget::pieceRect(p.piece).center() - QPoint(2, 2);
+        // The middle pixel of the piece's rectangle, in inner-area pixels.
+        const QPoint centre((p.rect.left + p.rect.width / 2) / kTwipsPerPixel,
+                            (p.rect.top + p.rect.height / 2) / kTwipsPerPixel);
         const std::optional<Piece> top = pieceAtPixel(centre.x(), centre.y());
         EXPECT_TRUE(top.has_value());
         if (!top) continue;
@@ -330,15 +332,15 @@ TEST_F(MainWindowTest, ScoreAndPaletteShowsPaletteScoreAndTheCurrentFrameOnly)
     for (C c : kPlayingColours) {
         EXPECT_EQ(logicalPixel(fresh, paletteCentre(c)), toQColor(c)) << colourName(c);
     }
-    // The red box's sunken edge, two pixels on each side.
-    const QRect red = toQRect(layout::paletteBoxRect(0));
+    // pctRed's sunken edge, two pixels on each side.
+    const QRect red(168, 16, 49, 33);
     EXPECT_EQ(logicalPixel(fresh, red.topLeft()), role(QPalette::Dark));
     EXPECT_EQ(logicalPixel(fresh, red.topLeft() + QPoint(1, 1)), role(QPalette::Shadow));
     EXPECT_EQ(logicalPixel(fresh, red.topLeft() + QPoint(2, 2)), toQColor(C::Red));
     EXPECT_EQ(logicalPixel(fresh, red.bottomRight() - QPoint(1, 1)), role(QPalette::Mid));
     EXPECT_EQ(logicalPixel(fresh, red.bottomRight()), role(QPalette::Light));
-    // The score frame, inside its bounds.
-    const QRect score = toQRect(layout::kScoreFrame);
+    // The score frame Shape1, inside its bounds.
+    const QRect score(40, 8, 73, 33);
     for (QPoint p : {score.topLeft(), QPoint(score.right(), 20), QPoint(60, score.bottom()),
                      score.bottomLeft()}) {
         EXPECT_EQ(logicalPixel(fresh, p), QColor(Qt::black)) << p.x() << "," << p.y();
@@ -346,9 +348,10 @@ TEST_F(MainWindowTest, ScoreAndPaletteShowsPaletteScoreAndTheCurrentFrameOnly)
     EXPECT_EQ(logicalPixel(fresh, {score.left() + 1, 20}), role(QPalette::Window));
     EXPECT_EQ(logicalPixel(fresh, {score.left() - 1, 20}), role(QPalette::Window));
 
-    // Points on the four sides of each highlight frame, and just outside it.
+    // Points on the four sides of each highlight frame (shpRed at 160, 8, 65 x 49, the others
+    // 72 pixels apart), and just outside it.
     auto frameShown = [&](const QImage& img, std::size_t slot) {
-        const QRect f = toQRect(layout::highlightRect(slot));
+        const QRect f(160 + 72 * static_cast<int>(slot), 8, 65, 49);
         const int y = f.center().y();
         const int x = f.left() + 30;
         int ink = 0;
@@ -380,20 +383,21 @@ TEST_F(MainWindowTest, ScoreAndPaletteShowsPaletteScoreAndTheCurrentFrameOnly)
 TEST_F(MainWindowTest, ScoreLabelsFitTheFrame)
 {
     startBoard(1);
+    // lblScore stands at 88, 16 and grows to the right.
     const QRect zero = w->scoreLabelRect();
-    EXPECT_EQ(zero.topLeft(), toQPoint(layout::kScorePos));
+    EXPECT_EQ(zero.topLeft(), QPoint(88, 16));
     w->ShowScore("55");
     const QRect full = w->scoreLabelRect();
-    EXPECT_EQ(full.topLeft(), toQPoint(layout::kScorePos));
+    EXPECT_EQ(full.topLeft(), QPoint(88, 16));
     EXPECT_GT(full.width(), zero.width());
     // Clear of the frame's line by a pixel.
-    const QRect inside = toQRect(layout::kScoreFrame).adjusted(1, 1, -1, -1);
+    const QRect inside = QRect(40, 8, 73, 33).adjusted(1, 1, -1, -1);
     EXPECT_LE(full.right(), inside.right() - 1);
     EXPECT_LE(full.bottom(), inside.bottom() - 1);
 
     // Ink only where the two labels stand: "Score", then the score.
-    const QPoint caption = toQPoint(layout::kScoreCaptionPos);
-    const QPoint value = toQPoint(layout::kScorePos);
+    const QPoint caption(48, 16);  // Label1
+    const QPoint value(88, 16);
     const QImage img = shot();
     int scoreInk = 0;
     int captionInk = 0;
@@ -507,8 +511,7 @@ TEST_F(MainWindowTest, BoardCommandFromEitherViewStartsAFreshGame)
     EXPECT_EQ(state().scoreText, "0");
     EXPECT_EQ(state().currentColour, Colour::White);
     EXPECT_EQ(boardAt({116, 100}), toQColor(Colour::White));
-    EXPECT_EQ(at({layout::highlightRect(3).left, 30}), role(QPalette::Window))
-        << "the green frame is hidden";
+    EXPECT_EQ(at({376, 30}), role(QPalette::Window)) << "the green frame shpGreen is hidden";
     EXPECT_EQ(boardAt({8, 60}), toQColor(regionColour(5, Space::A)));
 
     startBoard(5);  // the board in play again keeps its check mark
@@ -614,7 +617,7 @@ TEST_F(MainWindowTest, PointerDependsOnThePlace)
     const QPoint b = kBoardInner;
     const PointerCase cases[] = {
         {"red palette box", paletteCentre(Colour::Red), PointerCase::PaletteBrush},
-        {"green palette box edge", toQPoint(layout::paletteBoxRect(3).topLeft()),
+        {"green palette box edge", {384, 16},
          PointerCase::PaletteBrush},
         {"board bottom row", b + QPoint(300, 297), PointerCase::BoardBrush},
         {"white piece", b + QPoint(200, 100), PointerCase::Arrow},
@@ -623,7 +626,7 @@ TEST_F(MainWindowTest, PointerDependsOnThePlace)
         {"bottom row dot", b + QPoint(82, 297), PointerCase::BoardBrush},
         {"fixed piece", b + QPoint(8, 60), PointerCase::Arrow},
         {"score frame", {60, 20}, PointerCase::Arrow},
-        {"highlight frame place", {layout::highlightRect(0).left, 30}, PointerCase::Arrow},
+        {"highlight frame place", {160, 30}, PointerCase::Arrow},
         {"background", {620, 30}, PointerCase::Arrow},
         {"below the board", {300, 368}, PointerCase::Arrow},
     };

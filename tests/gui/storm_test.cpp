@@ -5,8 +5,9 @@
 // replayed on a second game fed with the operations each click should have reached.
 // PIGMORA_STORM_STEPS sets the number of steps.
 
-#include "window_driver.h"
+#include "invariants.h"
 #include "qt_app.h"
+#include "window_driver.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,8 @@
 
 namespace pigmora::drive {
 namespace {
+
+using pigmora::testing::brokenRule;
 
 const auto* const kApp =
     ::testing::AddGlobalTestEnvironment(new QtAppEnvironment<QApplication>);
@@ -56,6 +59,7 @@ public:
     void SetTitleVisible(bool) override {}
     void SetBoardChecked(int, bool) override {}
     void SetBusyPointer(bool) override {}
+    void SetLevelInPlay(Level) override {}
     void ShowSpace(Space) override {}
     void ShowScore(std::string_view) override {}
     void ShowAllPieces() override {}
@@ -72,76 +76,6 @@ private:
         events.push_back(which + " closed: " + outcomeName(outcome));
     }
 };
-
-// The rules' invariants on a game state at a level; empty when they hold, else what is broken.
-std::string brokenRule(const GameState& s, std::optional<int> board, Level level)
-{
-    std::ostringstream out;
-    int scored = 0;
-    for (int i = 0; i < kPlayableSpaceCount; ++i) {
-        const Space space = spaceAtIndex(i);
-        const Colour c = s.colourOf(space);
-        for (Piece p : piecesOf(space)) {
-            if (s.colourOf(p) != c) out << nameOf(p) << " differs from the rest of its space; ";
-        }
-        if (c == Colour::White) continue;
-        if (space != Space::pct24) ++scored;
-        for (Piece n : neighboursOf(space)) {
-            if (s.colourOf(n) == c)
-                out << nameOf(firstPieceOf(space)) << " and " << nameOf(n) << " share a colour; ";
-        }
-    }
-    if (level == Level::Advanced) {
-        for (const FourSpacePoint& p : kFourSpacePoints) {
-            for (const auto& [a, b] :
-                 {std::pair{p.upperLeft, p.lowerRight}, std::pair{p.upperRight, p.lowerLeft}}) {
-                if (s.colourOf(a) != Colour::White && s.colourOf(a) == s.colourOf(b)) {
-                    out << nameOf(firstPieceOf(a)) << " and " << nameOf(firstPieceOf(b))
-                        << " share a colour across a point; ";
-                }
-            }
-        }
-    }
-    if (s.scoreText != std::to_string(scored))
-        out << "score " << s.scoreText << " with " << scored << " scoring spaces; ";
-    if (!(s.flags == ColourFlags{})) out << "a colour flag is left set; ";
-    if (board) {
-        for (Piece p : kFixedPieces) {
-            if (s.colourOf(p) != regionColour(*board, spaceOf(p)))
-                out << nameOf(p) << " not in board " << *board << "'s colour; ";
-        }
-        // A Cheat game never leaves its board impossible to complete.
-        if (level == Level::Cheat && !canComplete(spaceColoursOf(s.pieceColour), Rule::Edge)) {
-            out << "a Cheat game can no longer be completed; ";
-        }
-    }
-    return out.str();
-}
-
-// What the window shows beside the game state; empty when it agrees with the commands given.
-std::string brokenView(const RecordingWindow& w, bool expectTitle, std::optional<int> board,
-                       Level level, bool helpShown)
-{
-    std::ostringstream out;
-    if (expectTitle ? !titleView(w) : !boardView(w))
-        out << (expectTitle ? "not the title view; " : "not the board view; ");
-    const std::vector<int> checked = checkedBoards(w);
-    if (board ? checked != std::vector{*board} : !checked.empty())
-        out << "board check marks wrong; ";
-    for (Level l : {Level::Normal, Level::Advanced, Level::Cheat}) {
-        if (w.levelAction(l)->isChecked() != (l == level)) out << "level check marks wrong; ";
-    }
-    const Colour current = w.state().currentColour;
-    for (Colour c : kPlayingColours) {
-        if (w.frameShown[static_cast<std::size_t>(c)] != (c == current))
-            out << "frame of " << colourName(c) << " wrong; ";
-    }
-    if (topLevelHelpWindows() > 1) out << "more than one help window; ";
-    if ((w.helpWindow() != nullptr && w.helpWindow()->isVisible()) != helpShown)
-        out << "help window shown wrongly; ";
-    if (QApplication::activeModalWidget() != nullptr) out << "a dialog is still open; ";
-    return out.str();
-}
 
 // The window's pixels against its state: pieces, frames and score in the board view, the title
 // picture as at the start in the title view.

@@ -2,7 +2,7 @@
 
 // Where a player clicks, in pixels of the main window's client area (below the menu bar): a point
 // well inside each piece where no upper piece lies, and the middle of each palette box. Worked
-// out from the board's tables and the window's layout numbers (ui/layout.h, free of Qt), apart
+// out from the board's tables and the window's layout numbers (ui/common/layout.h, free of Qt), apart
 // from the window itself.
 
 #include "board.h"
@@ -15,20 +15,16 @@
 
 namespace pigmora::drive {
 
-inline constexpr int kInnerPixelsWide = kInnerWidth / kTwipsPerPixel;
-inline constexpr int kInnerPixelsHigh = kInnerHeight / kTwipsPerPixel;
+inline constexpr int kInnerPixelsWide = layout::kBoardInnerSize.width;
+inline constexpr int kInnerPixelsHigh = layout::kBoardInnerSize.height;
 
-// The palette boxes stand left to right in the order of the playing colours.
-constexpr std::size_t paletteSlot(Colour c)
+constexpr layout::Rect paletteBox(Colour c) { return layout::paletteBoxRect(layout::paletteSlot(c)); }
+constexpr layout::Rect highlightFrame(Colour c) { return layout::highlightRect(layout::paletteSlot(c)); }
+constexpr layout::Point centreOf(const layout::Rect& r)
 {
-    std::size_t slot = 0;
-    while (slot < kPlayingColours.size() && kPlayingColours[slot] != c) ++slot;
-    return slot;
+    return {r.left + r.width / 2, r.top + r.height / 2};
 }
-
-constexpr layout::Rect paletteBox(Colour c) { return layout::paletteBoxRect(paletteSlot(c)); }
-constexpr layout::Rect highlightFrame(Colour c) { return layout::highlightRect(paletteSlot(c)); }
-constexpr layout::Point paletteCentre(Colour c) { return paletteBox(c).centre(); }
+constexpr layout::Point paletteCentre(Colour c) { return centreOf(paletteBox(c)); }
 
 // The piece a click at a client point reaches in the board view, if any.
 constexpr std::optional<Piece> pieceAtClient(layout::Point p)

@@ -9,6 +9,10 @@
 #   start_xvfb 1024x768              # exports DISPLAY
 #   start_openbox                    # or another window manager
 #   ...
+#   H_PLAN=<the plan program>        # what to play and where things stand (tests/support/plan.cpp)
+#   start_game <program>             # its window found: H_GAME_PID, H_GAME_WIN
+#   play_clicks win 2                # a click list of the plan program, at its screen places
+#   expect_game_exit 0 "Alt+N"
 #   harness_fail "what went wrong"   # exit 1
 #
 # Every start_* function waits until its server answers, or fails the test with its log.
@@ -54,20 +58,26 @@ harness_need() {
 # harness_started <pid>: the process is stopped when the test ends.
 harness_started() { H_PIDS+=("$1"); }
 
-# harness_stop <pid>: stops one process now, and waits for it.
-harness_stop() {
-    kill "$1" 2>/dev/null
-    wait "$1" 2>/dev/null
+# harness_forget <pid>: a process that has ended (and been waited for) is no longer stopped.
+harness_forget() {
     local kept=() p
     for p in "${H_PIDS[@]}"; do [ "$p" = "$1" ] || kept+=("$p"); done
     H_PIDS=("${kept[@]}")
 }
 
+# harness_stop <pid>: stops one process now, and waits for it. (Every function here also works
+# under set -e, for the benchmarks that source this file.)
+harness_stop() {
+    kill "$1" 2>/dev/null || true
+    wait "$1" 2>/dev/null || true
+    harness_forget "$1"
+}
+
 harness_cleanup() {
     local i
     # Last started first: the program before its window manager, the manager before its server.
-    for ((i = ${#H_PIDS[@]} - 1; i >= 0; i--)); do kill "${H_PIDS[i]}" 2>/dev/null; done
-    for ((i = ${#H_PIDS[@]} - 1; i >= 0; i--)); do wait "${H_PIDS[i]}" 2>/dev/null; done
+    for ((i = ${#H_PIDS[@]} - 1; i >= 0; i--)); do kill "${H_PIDS[i]}" 2>/dev/null || true; done
+    for ((i = ${#H_PIDS[@]} - 1; i >= 0; i--)); do wait "${H_PIDS[i]}" 2>/dev/null || true; done
     [ -z "$H_TMP" ] || rm -rf "$H_TMP"
 }
 
@@ -96,12 +106,16 @@ harness_wait() {
     return 1
 }
 
-# start_xvfb [WIDTHxHEIGHT]: a virtual X server on a display number it picks itself.
+# start_xvfb [WIDTHxHEIGHT]: a virtual X server on a display number it picks itself; its pid in
+# H_XVFB_PID. A test may start one after another (stop the last with harness_stop first).
 start_xvfb() {
     local size=${1:-1600x1000} file=$H_TMP/xvfb.display
-    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$file" 2>"$H_TMP/xvfb.log" &
-    local pid=$!
-    harness_started "$pid"
+    : >"$file"
+    # -noreset: otherwise the server resets whenever its last client leaves, and a client that
+    # connects meanwhile (the game, after a probe of the harness) is refused.
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$file" 2>"$H_TMP/xvfb.log" &
+    H_XVFB_PID=$!
+    harness_started "$H_XVFB_PID"
     harness_wait 100 test -s "$file" || { cat "$H_TMP/xvfb.log"; harness_fail "Xvfb did not start"; }
     DISPLAY=:$(head -n 1 "$file")
     export DISPLAY
@@ -223,6 +237,171 @@ harness_record() {
     kill "$rec" 2>/dev/null
     wait "$rec" 2>/dev/null
     return $code
+}
+
+# ---- The game on an X server ----
+#
+# The plan program (tests/support/plan.cpp) says what to play and where things stand; the tests
+# set H_PLAN to it.
+
+H_PLAN=${H_PLAN:-}
+H_GAME_PID=
+H_GAME_WIN=
+H_GAME_CODE=
+H_GAME_LOG=
+
+# layout_of <name>: "x y [width height]" of a place the plan program names ("plan layout"), in
+# pixels of the main window's client area; "client" is the client area itself on the screen.
+layout_of() {
+    local line
+    line=$("$H_PLAN" layout | sed -n "s/^$1 //p")
+    [ -n "$line" ] || { echo "FAIL: the plan program knows no place \"$1\"" >&2; return 1; }
+    echo "$line"
+}
+
+# find_window <caption> [pid]: the id of a shown window with exactly that caption (and of that
+# process), or nothing.
+find_window() {
+    if [ -n "${2:-}" ]; then
+        xdotool search --all --onlyvisible --pid "$2" --name "^$1\$" 2>/dev/null | head -n 1
+    else
+        xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1
+    fi
+}
+harness_no_window() { [ -z "$(find_window "$1")" ]; }
+
+# wait_window <caption> [seconds, 10] [pid]: waits for the window and prints its id; returns 1
+# when none came (or the process ended first).
+wait_window() {
+    local caption=$1 tries=$((${2:-10} * 10)) pid=${3:-} id i
+    for ((i = 0; i < tries; i++)); do
+        id=$(find_window "$caption" "$pid")
+        [ -z "$id" ] || { echo "$id"; return 0; }
+        [ -z "$pid" ] || kill -0 "$pid" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}
+
+# wait_dialog <caption>: wait_window for 10 s, and the caption read back exactly; else a FAIL
+# line on the error output (it runs inside $(...)) and 1 for the caller to exit with.
+wait_dialog() {
+    local id
+    id=$(wait_window "$1") || { echo "FAIL: no dialog with the caption \"$1\"" >&2; return 1; }
+    [ "$(xdotool getwindowname "$id")" = "$1" ] || { echo "FAIL: caption is not \"$1\"" >&2; return 1; }
+    echo "$id"
+}
+
+# expect_gone <caption>: the window closes within 5 s, or the test fails.
+expect_gone() { wait_window_gone "$1" || harness_fail "the window \"$1\" stayed open"; }
+
+# wait_window_gone <caption> [seconds, 5]: returns 1 while a window with that caption is shown.
+wait_window_gone() { harness_wait $((${2:-5} * 10)) harness_no_window "$1"; }
+
+# launch_game <command...>: the game on $DISPLAY, its output in $H_GAME_LOG; waits up to 30 s for
+# its main window (H_GAME_WIN) and keeps its pid (H_GAME_PID). Returns 1, the program stopped,
+# when no window came. start_game: the same, failing the test instead.
+launch_game() {
+    H_GAME_LOG=$H_TMP/game.log H_GAME_CODE='' H_GAME_WIN=''
+    "$@" >"$H_GAME_LOG" 2>&1 &
+    H_GAME_PID=$!
+    harness_started "$H_GAME_PID"
+    H_GAME_WIN=$(wait_window Pigmora 30 "$H_GAME_PID") && return 0
+    harness_stop "$H_GAME_PID"
+    H_GAME_PID=
+    return 1
+}
+start_game() {
+    launch_game "$@" || harness_fail "no window with the caption Pigmora appeared; it said: $(game_said)"
+}
+
+# game_said: the start of what the game printed.
+game_said() { head -c 400 "$H_GAME_LOG" 2>/dev/null || true; }
+
+# game_ended [seconds, 10]: waits for the game to end, its exit code then in H_GAME_CODE; returns
+# 1 while it still runs.
+game_ended() {
+    local i tries=$((${1:-10} * 10))
+    for ((i = 0; i < tries; i++)); do
+        kill -0 "$H_GAME_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    ! kill -0 "$H_GAME_PID" 2>/dev/null || return 1
+    H_GAME_CODE=0
+    wait "$H_GAME_PID" || H_GAME_CODE=$?
+    harness_forget "$H_GAME_PID"
+    H_GAME_PID=
+}
+
+# stop_game: the game stopped now, if it runs.
+stop_game() {
+    [ -z "$H_GAME_PID" ] || harness_stop "$H_GAME_PID"
+    H_GAME_PID=
+}
+
+# expect_game_exit <code> <what ends it>: the game ends within 10 s with that exit code, or the
+# test fails with what it printed.
+expect_game_exit() {
+    game_ended || harness_fail "$2 did not end the program"
+    [ "$H_GAME_CODE" = "$1" ] ||
+        { cat "$H_GAME_LOG"; harness_fail "the program ended with exit code $H_GAME_CODE after $2, expected $1"; }
+}
+
+# client_origin [window]: "x y" of the main window's client area on the screen, below its menu bar.
+client_origin() {
+    local win=${1:-$H_GAME_WIN} x y h ch
+    read -r x y h < <(xwininfo -id "$win" |
+        awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} /Height:/ {h=$2} END {print x, y, h}')
+    read -r _ _ _ ch < <(layout_of client)
+    echo "$x $((y + h - ch))"
+}
+
+# expect_own_place: without a window manager, the client area stands where the game asks for it.
+expect_own_place() {
+    local want
+    want=$(layout_of client | cut -d' ' -f1-2)
+    [ "$(client_origin)" = "$want" ] ||
+        harness_fail "the client area stands at $(client_origin) on the screen, not at $want"
+}
+
+# send_keys <window | focused> <keys...>: keys as the keyboard gives them, to the window focused
+# first (without a window manager nothing else focuses it), or to the window the manager has
+# focused.
+send_keys() {
+    if [ "$1" = focused ]; then sleep 0.3; else xdotool windowfocus --sync "$1"; fi
+    shift
+    xdotool key --delay 150 "$@"
+}
+
+# play_clicks <arguments of "plan clicks">: the plan's clicks at their places in the game's client
+# area, a pointer motion and a button click each; how many in H_CLICKS. H_CLICK_DELAY (ms from
+# press to release, 20) and H_CLICK_PAUSE (s after each click, 0.03; 0 for none) set the pace.
+play_clicks() {
+    local list x y rest cx cy
+    local -a chain=()
+    list=$("$H_PLAN" clicks "$@") && [ -n "$list" ] || harness_fail "no click list for $*"
+    read -r cx cy < <(client_origin)
+    H_CLICKS=0
+    while read -r x y rest; do
+        chain+=(mousemove $((cx + x)) $((cy + y)) click --delay "${H_CLICK_DELAY:-20}" 1)
+        [ "${H_CLICK_PAUSE:-0.03}" = 0 ] || chain+=(sleep "${H_CLICK_PAUSE:-0.03}")
+        H_CLICKS=$((H_CLICKS + 1))
+    done <<<"$list"
+    xdotool "${chain[@]}"
+}
+
+# screenshot <file>: the whole screen.
+screenshot() { import -window root "$1" || harness_fail "no screenshot $1"; }
+
+# rgb_at <image> <x> <y> [<x> <y>...]: "R,G,B" of each pixel, a line each.
+rgb_at() {
+    local image=$1 format=
+    shift
+    while [ $# -ge 2 ]; do
+        format+="%[fx:round(255*p{$1,$2}.r)],%[fx:round(255*p{$1,$2}.g)],%[fx:round(255*p{$1,$2}.b)]\n"
+        shift 2
+    done
+    convert "$image" -format "$format" info:
 }
 
 # start_speech_dispatcher: speech-dispatcher with its dummy output module, which speaks nothing,

@@ -3,6 +3,7 @@
 // One Qt application for the whole run of a test binary. It starts in the test environment
 // rather than in main, because test discovery runs the binary without a display.
 
+#include <QByteArray>
 #include <QtGlobal>
 
 #include <gtest/gtest.h>

@@ -52,6 +52,11 @@ public:
         log.push_back((checked ? "check " : "uncheck ") + std::to_string(boardNumber));
     }
     void SetBusyPointer(bool busy) override { log.push_back(busy ? "hourglass" : "default pointer"); }
+    void SetLevelInPlay(Level level) override
+    {
+        static constexpr const char* kNames[] = {"Normal", "Advanced", "Cheat"};
+        if (logDisplay) log.push_back(std::string("level ") + kNames[static_cast<int>(level)]);
+    }
     void ShowSpace(Space space) override
     {
         if (logDisplay) log.push_back("show space " + std::string(nameOf(firstPieceOf(space))));

@@ -25,6 +25,8 @@
 
 #include <array>
 #include <functional>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -250,5 +252,32 @@ private:
         return s;
     }
 };
+
+// What the window shows beside the game state: the view, the board and level check marks, the
+// frame around the chosen colour alone, one help window shown as asked, no dialog left open.
+// Empty when it agrees with the commands given, else what does not.
+inline std::string brokenView(const RecordingWindow& w, bool expectTitle, std::optional<int> board,
+                       Level level, bool helpShown)
+{
+    std::ostringstream out;
+    if (expectTitle ? !titleView(w) : !boardView(w))
+        out << (expectTitle ? "not the title view; " : "not the board view; ");
+    const std::vector<int> checked = checkedBoards(w);
+    if (board ? checked != std::vector{*board} : !checked.empty())
+        out << "board check marks wrong; ";
+    for (Level l : {Level::Normal, Level::Advanced, Level::Cheat}) {
+        if (w.levelAction(l)->isChecked() != (l == level)) out << "level check marks wrong; ";
+    }
+    const Colour current = w.state().currentColour;
+    for (Colour c : kPlayingColours) {
+        if (w.frameShown[static_cast<std::size_t>(c)] != (c == current))
+            out << "frame of " << colourName(c) << " wrong; ";
+    }
+    if (topLevelHelpWindows() > 1) out << "more than one help window; ";
+    if ((w.helpWindow() != nullptr && w.helpWindow()->isVisible()) != helpShown)
+        out << "help window shown wrongly; ";
+    if (QApplication::activeModalWidget() != nullptr) out << "a dialog is still open; ";
+    return out.str();
+}
 
 }  // namespace pigmora::drive

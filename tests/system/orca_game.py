@@ -7,15 +7,19 @@
      Press actions behind the win dialog change nothing; Orca reads the dialog with its question.
   4. A game lost; Orca reads the lose dialog with the final score and its question; presses
      behind it change nothing.
-Usage: orca_game.py <pigmora pid> <a11y_plan>   (from orca_game.sh)"""
+Usage: orca_game.py <pigmora pid> <plan>   (from orca_game.sh)"""
 
+import os
 import subprocess
 import sys
 import time
 
-from atspi_client import (LOSE_CAPTION, PLAYING, WIN_CAPTION, Atspi, Orca, application,
-                          board_spaces, children, colours, debug_file, enabled, fail, find,
-                          main_window, named, plan, press, pump, showing, windows_named)
+# The shared client beside the harness; no compiled copy of it left in the source tree.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from atspi_client import (LOSE_CAPTION, PLAYING, WIN_CAPTION, Atspi, Orca,  # noqa: E402
+                          application, board_spaces, colours, debug_file, enabled, fail,
+                          main_window, named, plan, press, require, wait_for, windows_named)
 
 PID, PLAN = int(sys.argv[1]), sys.argv[2]
 orca = Orca(debug_file())
@@ -129,7 +133,7 @@ def playing_pass(colour, wanted, at, score, last_score):
     return at, score, None
 
 
-win = plan(PLAN, "win", "1")
+win = plan(PLAN, "moves", "win", "1")
 # Each space's colour in the plan's solution, and the point it scores (one scores none).
 final, before = {}, 0
 for colour, space, points in win:
@@ -138,10 +142,10 @@ for colour, space, points in win:
 # Regions first: a click on one is refused and changes nothing.
 at = choose("Red", steps, None)
 for region in sorted((n for n in NAMES if n.startswith("Region")), key=lambda n: steps[n]):
-    before = colours(app)
+    before = colours(main_window(app))
     at = move_to(steps[region], at)
     said = click(None)
-    if any("score" in u for u in said) or colours(app) != before:
+    if any("score" in u for u in said) or colours(main_window(app)) != before:
         fail(f"clicking {region} changed something: {said}")
 score, opened = 0, None
 for colour in PLAYING:
@@ -158,17 +162,17 @@ print("won by ear; the win dialog read:", opened)
 
 def behind_dialog(caption):
     """Press actions on everything behind the open dialog change nothing."""
-    pump(lambda: len(windows_named(app, caption)) == 1, what=f'the dialog "{caption}"')
+    wait_for(lambda: len(windows_named(app, caption)) == 1, f'the dialog "{caption}"')
     main = main_window(app)
-    before = colours(app)
-    pressable = list(board_spaces(app).values())
-    pressable += [find(main, named(c, Atspi.Role.RADIO_BUTTON), c) for c in PLAYING]
+    before = colours(main_window(app))
+    pressable = list(board_spaces(main).values())
+    pressable += [require(main, named(c, Atspi.Role.RADIO_BUTTON), c) for c in PLAYING]
     if any(enabled(p) for p in pressable):
         fail(f"behind \"{caption}\" an element reads as enabled")
     for p in pressable:
         press(p)
     time.sleep(1.5)
-    if colours(app) != before:
+    if colours(main_window(app)) != before:
         fail(f"a press behind \"{caption}\" changed a colour")
     if len(windows_named(app, caption)) != 1 or windows_named(app, WIN_CAPTION if caption == LOSE_CAPTION else LOSE_CAPTION):
         fail(f"a press behind \"{caption}\" opened another dialog")
@@ -176,12 +180,12 @@ def behind_dialog(caption):
 
 behind_dialog(WIN_CAPTION)
 subprocess.run(["xdotool", "key", "--delay", "150", "alt+y"], check=True)
-pump(lambda: not windows_named(app, WIN_CAPTION), what="the win dialog to close")
+wait_for(lambda: not windows_named(app, WIN_CAPTION), "the win dialog to close")
 print("presses behind the win dialog changed nothing")
 
 # 4. A game lost: three colourings, then the space that they block.
 board_command(1)
-lose = plan(PLAN, "lose")
+lose = plan(PLAN, "moves", "lose")
 at = None
 for i, (colour, name, points) in enumerate(lose):
     at = choose(colour, steps, at)
@@ -202,6 +206,6 @@ spoken = orca.wait_for(mark, read_whole, f'the lose dialog with "Final Score = {
 print("lost by ear; the lose dialog read:", spoken)
 behind_dialog(LOSE_CAPTION)
 subprocess.run(["xdotool", "key", "--delay", "150", "alt+y"], check=True)
-pump(lambda: not windows_named(app, LOSE_CAPTION), what="the lose dialog to close")
+wait_for(lambda: not windows_named(app, LOSE_CAPTION), "the lose dialog to close")
 print("presses behind the lose dialog changed nothing")
 print("PASS")

@@ -3,7 +3,7 @@
 # server, session and accessibility buses and speech-dispatcher (its dummy module), started on
 # the title view; the board command by its access keys; flat review to find every space and
 # Orca's click to act; what Orca said read from its debug file (orca_game.py has the cases).
-# Usage: orca_game.sh <pigmora> <a11y_plan>
+# Usage: orca_game.sh <pigmora> <plan>
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../support/harness.sh"
@@ -23,7 +23,7 @@ win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Pigmora$' | head -
 [ -n "$win" ] || harness_fail "the main window did not appear"
 xdotool windowfocus --sync "$win"
 start_orca
-PYTHONPATH=$H_SUPPORT "$py" "$here/orca_game.py" "$game" "$2"
+"$py" "$here/orca_game.py" "$game" "$2"
 status=$?
 [ $status -eq 0 ] || { echo "--- the game's output"; cat "$H_TMP/pigmora.log"; }
 exit $status

@@ -7,40 +7,25 @@ set -u
 
 prog=$(realpath "${1:?program}")
 sanitized=${2:-no}
-for tool in Xvfb xdotool timeout; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "SKIPPED: $tool is not installed (needs xvfb, xdotool, coreutils)"
-        exit 77
-    fi
-done
 
-tmp=$(mktemp -d)
-xvfb=
-cleanup() {
-    [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$tmp"
-}
-trap cleanup EXIT
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
-xvfb=$!
-for _ in $(seq 100); do
-    [ -s "$tmp/display" ] && break
-    sleep 0.1
-done
-[ -s "$tmp/display" ] || { echo "FAIL: Xvfb did not start"; exit 1; }
-display=":$(head -n 1 "$tmp/display")"
-export DISPLAY=$display
-unset QT_QPA_PLATFORM QT_SCALE_FACTOR WAYLAND_DISPLAY WAYLAND_SOCKET XDG_SESSION_TYPE
-unset DBUS_SESSION_BUS_ADDRESS
-export XDG_RUNTIME_DIR=$tmp/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+. "$(dirname "$0")/../support/harness.sh"
+harness_need Xvfb xdotool timeout
+harness_begin
+start_xvfb 1024x768
+display=$DISPLAY
+unset QT_QPA_PLATFORM WAYLAND_SOCKET XDG_SESSION_TYPE DBUS_SESSION_BUS_ADDRESS
+# HOME alone decides where the program's configuration and caches would go, so that the cases
+# that take HOME away mean it.
+unset XDG_CONFIG_HOME XDG_CACHE_HOME XDG_DATA_HOME
 # A display number with no server behind it.
-dead=":$(( $(head -n 1 "$tmp/display") + 500 ))"
+dead=":$(( ${display#:} + 500 ))"
+tmp=$H_TMP
 printf '<?xml version="1.0"?>\n<fontconfig></fontconfig>\n' >"$tmp/no-fonts.conf"
 mkdir "$tmp/cwd"
 printf '#!/bin/sh\ntouch "%s/dbus-launch-ran"\n' "$tmp" >"$tmp/cwd/dbus-launch"
 chmod +x "$tmp/cwd/dbus-launch"
+# Every case runs in that folder: an empty entry in PATH would find its dbus-launch.
+cd "$tmp/cwd"
 
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
@@ -52,7 +37,7 @@ refuses() {
     local -a vars=() args=()
     while [ $# -gt 0 ] && [ "$1" != -- ]; do vars+=("$1"); shift; done
     [ $# -gt 0 ] && shift && args=("$@")
-    (cd "$tmp/cwd" && exec env "${vars[@]}" timeout -k 5 20 "$prog" "${args[@]}") >"$tmp/out" 2>&1
+    env "${vars[@]}" timeout -k 5 20 "$prog" "${args[@]}" >"$tmp/out" 2>&1
     code=$?
     lines=$(wc -l <"$tmp/out")
     if [ "$code" != 1 ]; then
@@ -67,35 +52,22 @@ refuses() {
 # starts <case> <env arguments...> [-- <program arguments...>]: the window appears, Game > Exit
 # ends the program with exit code 0.
 starts() {
-    local name=$1 pid win code
+    local name=$1
     shift
     local -a vars=() args=()
     while [ $# -gt 0 ] && [ "$1" != -- ]; do vars+=("$1"); shift; done
     [ $# -gt 0 ] && shift && args=("$@")
-    (cd "$tmp/cwd" && exec env "${vars[@]}" "$prog" "${args[@]}") >"$tmp/out" 2>&1 &
-    pid=$!
-    win=$(DISPLAY=$display timeout 30 xdotool search --sync --onlyvisible --pid "$pid" --name '^Pigmora$' 2>/dev/null | head -n 1)
-    if [ -z "$win" ]; then
-        kill "$pid" 2>/dev/null
-        wait "$pid" 2>/dev/null
-        fail "$name: no window appeared; it said: $(head -c 400 "$tmp/out")"
+    if ! launch_game env "${vars[@]}" "$prog" "${args[@]}"; then
+        fail "$name: no window appeared; it said: $(game_said)"
         return
     fi
-    DISPLAY=$display xdotool windowfocus --sync "$win"
-    DISPLAY=$display xdotool key --delay 150 alt+g x
-    for _ in $(seq 100); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    if kill -0 "$pid" 2>/dev/null; then
-        kill "$pid"
-        wait "$pid" 2>/dev/null
+    send_keys "$H_GAME_WIN" alt+g x
+    if ! game_ended 10; then
+        stop_game
         fail "$name: Game > Exit did not end the program"
         return
     fi
-    wait "$pid"
-    code=$?
-    [ "$code" = 0 ] || { fail "$name: exit code $code after Game > Exit; it said: $(head -c 400 "$tmp/out")"; return; }
+    [ "$H_GAME_CODE" = 0 ] || { fail "$name: exit code $H_GAME_CODE after Game > Exit; it said: $(game_said)"; return; }
     echo "ok   $name: started and ended"
 }
 
@@ -112,7 +84,7 @@ refuses "Wayland, no compositor, no runtime folder" -u DISPLAY -u XDG_RUNTIME_DI
 refuses "an unknown platform named" QT_QPA_PLATFORM=pigmora-none
 # The sanitizer's shadow memory does not fit under any address-space limit.
 if [ "$sanitized" != yes ]; then
-    (cd "$tmp/cwd" && ulimit -v 100000 && exec timeout -k 5 20 "$prog") >"$tmp/out" 2>&1
+    (ulimit -v 100000 && exec timeout -k 5 20 "$prog") >"$tmp/out" 2>&1
     code=$?
     if [ "$code" = 1 ] && [ "$(wc -l <"$tmp/out")" = 1 ] && grep -q '^pigmora: ' "$tmp/out"; then
         echo "ok   an address-space limit of 100 MB: $(cat "$tmp/out")"

@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pigmora {
@@ -185,17 +186,36 @@ TEST(BoardHitTest, TheUpperPieceTakesTheClick)
     }
 }
 
-TEST(FixedRegions, LettersNameTheirSpacesAndPieces)
+TEST(FixedRegions, LettersNameTheirSpacesAndPiecesInPaintingOrder)
 {
-    for (char letter = 'A'; letter <= 'H'; ++letter) {
-        SCOPED_TRACE(std::string(1, letter));
-        const Space region = regionSpace(letter);
-        EXPECT_TRUE(isFixed(region));
-        EXPECT_EQ(regionLetter(region), letter);
-        for (Piece p : piecesOf(region)) {
-            EXPECT_TRUE(nameOf(p).starts_with(std::string("pct") + letter)) << nameOf(p);
-        }
+    struct RegionCase {
+        Space region;
+        char letter;
+        std::vector<std::string_view> pieces;
+    };
+    const RegionCase regions[] = {
+        {Space::A, 'A', {"pctA", "pctA1", "pctA2"}},
+        {Space::B, 'B', {"pctB", "pctB1"}},
+        {Space::C, 'C', {"pctC"}},
+        {Space::D, 'D', {"pctD", "pctD1"}},
+        {Space::E, 'E', {"pctE", "pctE1", "pctE2"}},
+        {Space::F, 'F', {"pctF", "pctF1"}},
+        {Space::G, 'G', {"pctG", "pctG1"}},
+        {Space::H, 'H', {"pctH", "pctH1", "pctH2"}},
+    };
+    std::vector<std::string_view> painted;
+    for (const RegionCase& r : regions) {
+        SCOPED_TRACE(std::string(1, r.letter));
+        EXPECT_TRUE(isFixed(r.region));
+        EXPECT_EQ(regionLetter(r.region), r.letter);
+        std::vector<std::string_view> pieces;
+        for (Piece p : piecesOf(r.region)) pieces.push_back(nameOf(p));
+        EXPECT_EQ(pieces, r.pieces);
+        painted.insert(painted.end(), r.pieces.begin(), r.pieces.end());
     }
+    std::vector<std::string_view> fixed;
+    for (Piece p : kFixedPieces) fixed.push_back(nameOf(p));
+    EXPECT_EQ(fixed, painted) << "a starting board paints region by region, A to H";
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
-#include "game.h"
-#include "recorder.h"
+#include "game_fixture.h"
 #include "solver.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -13,37 +13,35 @@ namespace {
 
 using testing::Log;
 using testing::Move;
-using testing::Recorder;
 using C = Colour;
 using P = Piece;
 
-class Levels : public ::testing::Test {
-public:
-    Recorder rec;
-    Game game{rec, rec};
+using Levels = testing::GameTest;
 
-    void start(int board, Level level)
-    {
-        game.StartBoard(board, level);
-        rec.log.clear();
+// The window hears of the new level after the reset has shown the old board and before the new
+// board is shown, so that what it tells of the new board already follows the new level.
+TEST_F(Levels, TheBoardCommandTellsTheLevelBeforeShowingTheBoard)
+{
+    for (Level level : {Level::Advanced, Level::Normal, Level::Cheat}) {
+        rec.logDisplay = true;
+        game.StartBoard(3, level);
+        rec.logDisplay = false;
+        const Log log = rec.take();
+        const std::string told = std::string("level ") +
+                                 (level == Level::Advanced ? "Advanced"
+                                  : level == Level::Normal ? "Normal"
+                                                           : "Cheat");
+        const auto reset = std::find(log.begin(), log.end(), "show all pieces");
+        ASSERT_NE(reset, log.end());
+        const auto tellsLevel = std::find(log.begin(), log.end(), told);
+        const auto newBoard = std::find(std::next(reset), log.end(), "show all pieces");
+        ASSERT_NE(tellsLevel, log.end()) << told;
+        EXPECT_EQ(std::count(log.begin(), log.end(), told), 1) << told;
+        EXPECT_LT(reset, tellsLevel) << "after the reset";
+        EXPECT_LT(tellsLevel, newBoard) << "before the new board is shown";
+        EXPECT_NE(newBoard, log.end());
     }
-
-    Log click(Move m)
-    {
-        game.ClickPalette(m.colour);
-        rec.log.clear();
-        game.ClickPiece(m.piece);
-        return rec.take();
-    }
-
-    void play(const std::vector<Move>& moves)
-    {
-        for (const Move& m : moves) {
-            click(m);
-            ASSERT_EQ(game.state().colourOf(m.piece), m.colour) << nameOf(m.piece);
-        }
-    }
-};
+}
 
 TEST_F(Levels, AdvancedAlsoRefusesTheColourOfADiagonalPartner)
 {

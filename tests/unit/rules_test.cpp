@@ -1,5 +1,5 @@
-#include "game.h"
-#include "recorder.h"
+#include "game_fixture.h"
+#include "invariants.h"
 #include "solver.h"
 
 #include <gtest/gtest.h>
@@ -14,41 +14,12 @@ namespace {
 
 using testing::Log;
 using testing::Move;
-using testing::Recorder;
 using C = Colour;
 using P = Piece;
 
-class Rules : public ::testing::Test {
+class Rules : public testing::GameTest {
 public:
-    Recorder rec;
-    Game game{rec, rec};
-
-    void start(int board)
-    {
-        game.StartBoard(board);
-        rec.log.clear();
-    }
-
-    // Plays moves that must all be accepted.
-    void play(std::initializer_list<Move> moves)
-    {
-        for (const Move& m : moves) {
-            game.ClickPalette(m.colour);
-            game.ClickPiece(m.piece);
-            ASSERT_EQ(game.state().colourOf(m.piece), m.colour) << nameOf(m.piece);
-        }
-        rec.log.clear();
-    }
-
-    Log click(Piece p, Colour chosen)
-    {
-        game.ClickPalette(chosen);
-        rec.log.clear();
-        rec.logDisplay = true;
-        game.ClickPiece(p);
-        rec.logDisplay = false;
-        return rec.take();
-    }
+    Rules() { clickShowsDisplay = true; }
 
     // On board 1 (region A Yellow) these leave the space of pct12 with all four colours around it.
     void blockSpaceOfPct12() { play({{P::pct4, C::Red}, {P::pct11, C::Blue}, {P::pct20, C::Green}}); }
@@ -322,22 +293,7 @@ TEST_F(Rules, RandomPlayKeepsTheInvariants)
             for (const std::string& e : rec.log) beeps += e == "beep" ? 1 : 0;
             ASSERT_LE(beeps, 1);
         }
-        const GameState& s = game.state();
-        ASSERT_EQ(s.flags, ColourFlags{});
-        int coloured = 0;
-        for (int i = 0; i < kSpaceCount; ++i) {
-            const Space sp = spaceAtIndex(i);
-            const Colour c = s.colourOf(sp);
-            for (Piece p : piecesOf(sp)) ASSERT_EQ(s.colourOf(p), c);
-            if (isFixed(sp)) {
-                ASSERT_EQ(c, regionColour(board, sp));
-                continue;
-            }
-            if (c == C::White) continue;
-            coloured += sp == Space::pct24 ? 0 : 1;
-            for (Piece n : neighboursOf(sp)) ASSERT_NE(s.colourOf(n), c);
-        }
-        ASSERT_EQ(s.scoreText, std::to_string(coloured));
+        ASSERT_EQ(testing::brokenRule(game.state(), board, Level::Normal), "") << "step " << step;
     }
     EXPECT_GT(games, 5000);
     EXPECT_GT(losses, 1000);

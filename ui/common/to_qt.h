@@ -8,7 +8,6 @@
 #include <QColor>
 #include <QPoint>
 #include <QRect>
-#include <QSize>
 #include <QString>
 
 #include <string_view>
@@ -22,7 +21,6 @@ inline QColor toQColor(Colour c)
 }
 
 constexpr QPoint toQPoint(layout::Point p) { return {p.x, p.y}; }
-constexpr QSize toQSize(layout::Size s) { return {s.width, s.height}; }
 constexpr QRect toQRect(layout::Rect r) { return {r.left, r.top, r.width, r.height}; }
 
 // The board's and the rules' texts are UTF-8.

@@ -1,6 +1,8 @@
 #include "dialogs/help_window.h"
 
 #include "common/fonts.h"
+#include "common/layout.h"
+#include "common/to_qt.h"
 #include "pictures/pictures.h"
 
 #include <QLabel>
@@ -50,7 +52,7 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     setWindowIcon(pigmora::ui::windowIcon());  // not QWidget::windowIcon()
     setFont(uiFont(TextSize::Normal));
     // No layout: the elements keep their places and sizes whatever size the window gets.
-    setGeometry(164, 98, 265, 276);
+    setGeometry(toQRect(layout::kHelpWindowRect));
 
     for (const Item& item : kItems) {
         QLabel* label = addLabel(this, item.name, QString::fromUtf8(item.text),

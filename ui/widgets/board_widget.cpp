@@ -1,5 +1,6 @@
 #include "widgets/board_widget.h"
 
+#include "common/layout.h"
 #include "common/to_qt.h"
 
 #include <QMouseEvent>
@@ -16,6 +17,12 @@ namespace {
 // Of the board picture only the bottom pixel row is ever seen; the pieces cover the rest. There
 // the lower ends of five of the map's vertical lines show as black dots.
 constexpr std::array kPictureDotColumns{82, 154, 270, 424, 499};
+
+constexpr int kEdge = layout::kSunkenEdge;
+
+// The pieces fill the inner area that the layout leaves inside the edge.
+static_assert(layout::kBoardInnerSize.width == kInnerWidth / kTwipsPerPixel &&
+              layout::kBoardInnerSize.height == kInnerHeight / kTwipsPerPixel);
 
 }  // namespace
 
@@ -48,10 +55,15 @@ void drawOutline(QPainter& painter, const QRect& r, const QColor& colour)
 
 BoardWidget::BoardWidget(const GameState& state, QWidget* parent) : QWidget(parent), state_(state)
 {
-    setFixedSize(kWidth, kHeight);
+    setFixedSize(layout::kBoardRect.width, layout::kBoardRect.height);
     setMouseTracking(true);
     // Everything inside is painted on every paint event.
     setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+QRect BoardWidget::innerRect()
+{
+    return {QPoint(kEdge, kEdge), QSize(layout::kBoardInnerSize.width, layout::kBoardInnerSize.height)};
 }
 
 QRect BoardWidget::pieceRect(Piece piece)

@@ -26,14 +26,10 @@ void drawOutline(QPainter& painter, const QRect& r, const QColor& colour);
 class BoardWidget : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kEdge = 2;
-    static constexpr int kWidth = 562;
-    static constexpr int kHeight = 302;
-
     explicit BoardWidget(const GameState& state, QWidget* parent = nullptr);
 
     // The inner area, where the board picture and the pieces are drawn, in widget coordinates.
-    static QRect innerRect() { return {kEdge, kEdge, kWidth - 2 * kEdge, kHeight - 2 * kEdge}; }
+    static QRect innerRect();
     // A piece's whole rectangle in widget coordinates (it may reach past the inner area).
     static QRect pieceRect(Piece piece);
     // The topmost piece under a point in widget coordinates; none on the edge and between pieces.

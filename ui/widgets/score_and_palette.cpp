@@ -14,12 +14,6 @@
 
 namespace pigmora::ui {
 
-std::size_t paletteSlot(Colour colour)
-{
-    const auto* at = std::find(kPlayingColours.begin(), kPlayingColours.end(), colour);
-    return at == kPlayingColours.end() ? 0 : static_cast<std::size_t>(at - kPlayingColours.begin());
-}
-
 ScoreAndPalette::ScoreAndPalette(QWidget* parent) : QWidget(parent)
 {
     setFont(uiFont(TextSize::Normal));
@@ -29,10 +23,10 @@ ScoreAndPalette::ScoreAndPalette(QWidget* parent) : QWidget(parent)
     showScoreLabel();
 }
 
-void ScoreAndPalette::setFrameVisible(std::size_t slot, bool visible)
+void ScoreAndPalette::setHighlightVisible(std::size_t slot, bool visible)
 {
-    if (frames_[slot] == visible) return;
-    frames_[slot] = visible;
+    if (highlights_[slot] == visible) return;
+    highlights_[slot] = visible;
     update(toQRect(layout::highlightRect(slot)));
 }
 
@@ -57,8 +51,8 @@ void ScoreAndPalette::paintEvent(QPaintEvent*)
     QPainter painter(this);
     const QColor ink = palette().color(QPalette::WindowText);
     // Back to front: shpRed, shpBlue, shpYellow, shpGreen, Label1, lblScore, Shape1.
-    for (std::size_t slot = 0; slot < frames_.size(); ++slot) {
-        if (frames_[slot]) drawOutline(painter, toQRect(layout::highlightRect(slot)), ink);
+    for (std::size_t slot = 0; slot < highlights_.size(); ++slot) {
+        if (highlights_[slot]) drawOutline(painter, toQRect(layout::highlightRect(slot)), ink);
     }
     painter.setPen(ink);
     const QString caption = QStringLiteral("Score");

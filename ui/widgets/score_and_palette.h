@@ -23,8 +23,8 @@ class ScoreAndPalette : public QWidget {
 public:
     explicit ScoreAndPalette(QWidget* parent);
 
-    void setFrameVisible(std::size_t slot, bool visible);
-    bool frameVisible(std::size_t slot) const { return frames_[slot]; }
+    // The highlight frame round the palette box in `slot`.
+    void setHighlightVisible(std::size_t slot, bool visible);
 
     void setScore(const QString& text);
     // Where lblScore stands with its current text.
@@ -39,7 +39,7 @@ private:
     QRect labelRect(QPoint at, const QString& text) const;
     void showScoreLabel();
 
-    std::array<bool, 4> frames_{};
+    std::array<bool, kPlayingColourCount> highlights_{};  // by palette slot
     QString score_ = QStringLiteral("0");
     AccessibleLabel* scoreLabel_ = nullptr;
 };
@@ -67,8 +67,5 @@ private:
     Colour colour_;
     bool chosen_ = false;
 };
-
-// The slot of a playing colour on the strip, left to right.
-std::size_t paletteSlot(Colour colour);
 
 }  // namespace pigmora::ui

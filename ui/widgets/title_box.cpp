@@ -1,14 +1,19 @@
 #include "widgets/title_box.h"
 
-#include "widgets/board_widget.h"
+#include "common/layout.h"
 #include "pictures/pictures.h"
 #include "pictures/prerendered.h"
+#include "widgets/board_widget.h"
 
 #include <QPainter>
 
 #include <utility>
 
 namespace pigmora::ui {
+
+// The title picture fills the box inside its edge.
+static_assert(layout::kTitleRect.width == kTitleWidth + 2 * layout::kSunkenEdge &&
+              layout::kTitleRect.height == kTitleHeight + 2 * layout::kSunkenEdge);
 
 std::future<QImage> drawTitleInBackground(qreal devicePixelRatio)
 {
@@ -44,7 +49,7 @@ void TitleBox::paintEvent(QPaintEvent*)
         picture_ = drawn.isNull() ? titlePicture(pictureRatio_) : QPixmap::fromImage(std::move(drawn));
     }
     drawSunkenEdge(painter, rect(), palette());
-    painter.drawPixmap(QPoint(2, 2), picture_);
+    painter.drawPixmap(QPoint(layout::kSunkenEdge, layout::kSunkenEdge), picture_);
 }
 
 }  // namespace pigmora::ui

@@ -23,10 +23,6 @@
 
 namespace pigmora::ui {
 
-namespace {
-
-}  // namespace
-
 MainWindow::MainWindow() : game_(*this, *this)
 {
     installAccessibility();
@@ -61,12 +57,12 @@ void MainWindow::buildMenus()
         entry->setObjectName(QStringLiteral("mnuGame%1").arg(n));
         entry->setCheckable(true);
         // The board command writes all seven check marks itself.
-        connect(entry, &QAction::triggered, this, [this, n] { game_.StartBoard(n, level_); });
+        connect(entry, &QAction::triggered, this, [this, n] { game_.StartBoard(n, checkedLevel_); });
         boardActions_[static_cast<std::size_t>(n - 1)] = entry;
     }
 
     QMenu* levelMenu = gameMenu->addMenu(QStringLiteral("&Level"));
-    levelGroup_ = new QActionGroup(this);  // exclusive: the mark stays on the chosen level
+    auto* levelGroup = new QActionGroup(this);  // exclusive: the mark stays on the chosen level
     const std::array<std::pair<Level, QString>, 3> levels{{
         {Level::Normal, QStringLiteral("&Normal")},
         {Level::Advanced, QStringLiteral("&Advanced")},
@@ -75,7 +71,7 @@ void MainWindow::buildMenus()
     for (const auto& [level, caption] : levels) {
         QAction* entry = levelMenu->addAction(caption);
         entry->setCheckable(true);
-        levelGroup_->addAction(entry);
+        levelGroup->addAction(entry);
         connect(entry, &QAction::triggered, this, [this, lv = level] { chooseLevel(lv); });
         levelActions_[static_cast<std::size_t>(level)] = entry;
     }
@@ -102,28 +98,28 @@ void MainWindow::buildClientArea()
     // Fixed positions and no layout: nothing moves when the window is resized. Siblings made
     // later lie in front, so the boxes are made from the back: pctFColor, pctRed, pctBlue,
     // pctYellow, pctGreen, pctTitle.
-    strip_ = new ScoreAndPalette(this);
-    strip_->setObjectName(QStringLiteral("surface"));
-    setCentralWidget(strip_);
+    scoreAndPalette_ = new ScoreAndPalette(this);
+    scoreAndPalette_->setObjectName(QStringLiteral("surface"));
+    setCentralWidget(scoreAndPalette_);
 
-    board_ = new BoardWidget(game_.state(), strip_);
+    board_ = new BoardWidget(game_.state(), scoreAndPalette_);
     board_->setObjectName(QStringLiteral("pctFColor"));
-    board_->move(toQPoint(layout::kBoardPos));
+    board_->move(toQPoint(layout::kBoardRect.topLeft()));
     board_->hide();
     connect(board_, &BoardWidget::pieceClicked, this, [this](Piece p) { game_.ClickPiece(p); });
     announceChangesOf(*board_);
-    announceChangesOf(strip_->scoreLabel());
+    announceChangesOf(scoreAndPalette_->scoreLabel());
 
     for (std::size_t slot = 0; slot < kPlayingColours.size(); ++slot) {
         const Colour colour = kPlayingColours[slot];
-        auto* box = new PaletteBox(colour, [this, colour] { game_.ClickPalette(colour); }, strip_);
+        auto* box = new PaletteBox(colour, [this, colour] { game_.ClickPalette(colour); }, scoreAndPalette_);
         box->setObjectName(QStringLiteral("pct%1").arg(QString::fromLatin1(colourName(colour))));
         box->setGeometry(toQRect(layout::paletteBoxRect(slot)));
-        palette_[slot] = box;
+        paletteBoxes_[slot] = box;
         announceChangesOf(*box);
     }
 
-    title_ = new TitleBox(std::move(titleDrawing_), devicePixelRatioF(), strip_);
+    title_ = new TitleBox(std::move(titleDrawing_), devicePixelRatioF(), scoreAndPalette_);
     title_->setObjectName(QStringLiteral("pctTitle"));
     title_->setGeometry(toQRect(layout::kTitleRect));
     announceViewChangesOf(*title_, *board_);
@@ -143,12 +139,12 @@ QAction* MainWindow::boardAction(int boardNumber) const
 // next board.
 void MainWindow::chooseLevel(Level level)
 {
-    if (level == level_) return;
-    level_ = level;
+    if (level == checkedLevel_) return;
+    checkedLevel_ = level;
     if (!board_->isVisibleTo(this)) return;
     for (int n = 1; n <= kBoardCount; ++n) {
         if (boardActions_[static_cast<std::size_t>(n - 1)]->isChecked()) {
-            game_.StartBoard(n, level_);
+            game_.StartBoard(n, checkedLevel_);
             return;
         }
     }
@@ -159,7 +155,7 @@ QAction* MainWindow::levelAction(Level level) const
     return levelActions_[static_cast<std::size_t>(level)];
 }
 
-QRect MainWindow::scoreLabelRect() const { return strip_->scoreRect(); }
+QRect MainWindow::scoreLabelRect() const { return scoreAndPalette_->scoreRect(); }
 
 void MainWindow::showEvent(QShowEvent* event)
 {
@@ -178,7 +174,7 @@ void MainWindow::refreshCursors()
     if (ratio == cursorRatio_) return;  // drawn for this density already
     cursorRatio_ = ratio;
     const QCursor brush = paletteCursor(ratio);
-    for (PaletteBox* box : palette_) {
+    for (PaletteBox* box : paletteBoxes_) {
         box->setCursor(brush);
     }
     board_->setBrushCursor(boardCursor(ratio));
@@ -226,7 +222,7 @@ void MainWindow::ShowWinDialog()
 {
     if (ending_) return;
     // The last space and "55" are on screen behind the dialog, and told before it.
-    strip_->repaint();
+    scoreAndPalette_->repaint();
     announcePendingChanges(*this);
     DialogOutcome outcome;
     {
@@ -239,7 +235,7 @@ void MainWindow::ShowWinDialog()
 void MainWindow::ShowLoseDialog(std::string_view finalScore, std::string_view comment)
 {
     if (ending_) return;
-    strip_->repaint();
+    scoreAndPalette_->repaint();
     announcePendingChanges(*this);
     DialogOutcome outcome;
     {
@@ -265,8 +261,8 @@ void MainWindow::afterDialog(DialogOutcome outcome)
 void MainWindow::SetHighlightVisible(Colour colour, bool visible)
 {
     if (!isPlayingColour(colour)) return;
-    strip_->setFrameVisible(paletteSlot(colour), visible);
-    palette_[paletteSlot(colour)]->setChosen(visible);
+    scoreAndPalette_->setHighlightVisible(layout::paletteSlot(colour), visible);
+    paletteBoxes_[layout::paletteSlot(colour)]->setChosen(visible);
 }
 
 void MainWindow::SetBoardAreaVisible(bool visible) { board_->setVisible(visible); }
@@ -295,12 +291,13 @@ void MainWindow::SetBusyPointer(bool busy)
 
 void MainWindow::ShowSpace(Space space) { board_->showSpace(space); }
 
-void MainWindow::ShowScore(std::string_view scoreText) { strip_->setScore(toQString(scoreText)); }
+void MainWindow::ShowScore(std::string_view scoreText) { scoreAndPalette_->setScore(toQString(scoreText)); }
 
-void MainWindow::ShowAllPieces()
+void MainWindow::SetLevelInPlay(Level level)
 {
-    board_->setDiagonalPartnersTold(game_.level() == Level::Advanced);
-    board_->showAllSpaces();
+    board_->setDiagonalPartnersTold(level == Level::Advanced);
 }
+
+void MainWindow::ShowAllPieces() { board_->showAllSpaces(); }
 
 }  // namespace pigmora::ui

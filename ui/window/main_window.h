@@ -15,7 +15,6 @@
 #include <future>
 
 class QAction;
-class QActionGroup;
 
 namespace pigmora::ui {
 
@@ -61,6 +60,7 @@ public:
     void SetTitleVisible(bool visible) override;
     void SetBoardChecked(int boardNumber, bool checked) override;
     void SetBusyPointer(bool busy) override;
+    void SetLevelInPlay(Level level) override;
     void ShowSpace(Space space) override;
     void ShowScore(std::string_view scoreText) override;
     void ShowAllPieces() override;
@@ -82,17 +82,16 @@ private:
     void chooseLevel(Level level);
 
     Game game_;
-    ScoreAndPalette* strip_ = nullptr;
+    ScoreAndPalette* scoreAndPalette_ = nullptr;
     BoardWidget* board_ = nullptr;
     TitleBox* title_ = nullptr;
-    std::array<PaletteBox*, 4> palette_{};
+    std::array<PaletteBox*, kPlayingColourCount> paletteBoxes_{};
     std::array<QAction*, kBoardCount> boardActions_{};
     std::array<QAction*, 3> levelActions_{};
-    QActionGroup* levelGroup_ = nullptr;
     QAction* exit_ = nullptr;
     QAction* helpPlay_ = nullptr;
     QPointer<HelpWindow> help_;
-    Level level_ = Level::Normal;  // the checked Level entry; a game keeps the one it began with
+    Level checkedLevel_ = Level::Normal;  // the checked Level entry; a game keeps the one it began with
     // Set once the program is ending. The dialogs run a nested event loop inside a click of the
     // rules, and a refusing button ends the program from in there: the click still finishes
     // after the loop has returned (the late beep of pct12a and pct12b, a lose dialog's caller),
