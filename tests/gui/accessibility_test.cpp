@@ -273,7 +273,7 @@ TEST_F(Accessibility, BoardHasItsSixtyFourSpacesNamedAndValuedByTheirColours)
         // 558 x 298 pixels at 18, 66 in the client area.
         const QPoint inner(18, 66);
         EXPECT_EQ(child->rect(), onScreen(accessibleSpaceBox(s).translated(
-                                     inner - QPoint(BoardWidget::kEdge, BoardWidget::kEdge))));
+                                     inner - BoardWidget::innerRect().topLeft())));
         const Colour expected = isFixed(s) ? regionColour(1, s) : Colour::White;
         EXPECT_EQ(str(child->text(QAccessible::Value)), colourName(expected));
         EXPECT_TRUE(child->text(QAccessible::Description)

@@ -1,5 +1,6 @@
 #include "a11y/space_boxes.h"
 
+#include "common/layout.h"
 #include "widgets/board_widget.h"
 
 #include <array>
@@ -11,8 +12,9 @@ namespace pigmora::ui {
 
 namespace {
 
-constexpr int kInnerWidth = BoardWidget::kWidth - 2 * BoardWidget::kEdge;
-constexpr int kInnerHeight = BoardWidget::kHeight - 2 * BoardWidget::kEdge;
+constexpr int kInnerWidth = layout::kBoardInnerSize.width;
+constexpr int kInnerHeight = layout::kBoardInnerSize.height;
+constexpr int kEdge = layout::kSunkenEdge;
 
 // The space seen at every pixel of the inner area, as the stack order draws it (255: none).
 class PixelMap {
@@ -39,7 +41,7 @@ private:
     static constexpr std::uint8_t kNone = 255;
     static std::size_t offset(int x, int y)
     {
-        return static_cast<std::size_t>((y - BoardWidget::kEdge) * kInnerWidth + (x - BoardWidget::kEdge));
+        return static_cast<std::size_t>((y - kEdge) * kInnerWidth + (x - kEdge));
     }
     std::uint8_t& at(int x, int y) { return spaces_[offset(x, y)]; }
 
