@@ -512,10 +512,9 @@ public:
         said_ << message;
         schedule();
     }
-    void viewChanged(QWidget& title, BoardWidget& board)
+    void viewChanged(BoardWidget& board)
     {
         if (!QAccessible::isActive()) return;
-        title_ = &title;
         board_ = &board;
         viewChanged_ = true;
         schedule();
@@ -646,7 +645,6 @@ private:
 
     QPointer<QWidget> window_;
     QPointer<BoardWidget> board_;
-    QPointer<QWidget> title_;
     QPointer<AccessibleLabel> score_;
     std::bitset<kSpaceCount> described_;
     std::optional<Space> coloured_;
@@ -673,7 +671,7 @@ protected:
     {
         if ((event->type() == QEvent::Show || event->type() == QEvent::Hide) && title_ && board_ &&
             (watched == title_.data() || watched == board_.data())) {
-            Teller::of(*board_).viewChanged(*title_, *board_);
+            Teller::of(*board_).viewChanged(*board_);
         }
         return QObject::eventFilter(watched, event);
     }
