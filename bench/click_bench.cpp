@@ -12,8 +12,9 @@
 //            board's dirty region and the score label), at the window's own ratio.
 //  - press:  the same as window, but the click comes as assistive tools give it: the space's
 //            accessible press action (doAction), whose queued click is delivered, then the
-//            repaint, and what the click tells clients once it has ended (the descriptions,
-//            the score, the sentence a reader speaks). Once with no accessibility client, as on
+//            repaint; what the click tells clients (the descriptions, the score, the sentence a
+//            reader speaks) comes after the pixel, as the event loop orders it, and is shown
+//            on a line of its own. Once with no accessibility client, as on
 //            most desktops, and once with an active one that reads every description, value and
 //            sentence it is told of, as the AT-SPI bridge does when it sends them on; run under
 //            tests/support/a11y_atspi.sh with an AT-SPI client listening, the real bridge
@@ -180,16 +181,28 @@ public:
         const Clock::time_point t0 = Clock::now();
         space->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QCoreApplication::sendPostedEvents(board_, QEvent::MetaCall);  // the queued click
-        // What the click has gathered for clients, told once it has ended.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
         board_->repaint(c.dirty);
         const double ms = msSince(t0);
+        // What the click tells clients: posted below the repaint, so after the pixel.
         flushEvents();
         if (window_.game().state().colourOf(c.space) != c.colour) {
             std::fprintf(stderr, "a press did not colour its space\n");
             std::exit(1);
         }
         return ms;
+    }
+
+    // The same press, timed until the change has been told to clients too.
+    double pressAndTell(const ClickCase& c)
+    {
+        QAccessibleInterface* space =
+            QAccessible::queryAccessibleInterface(board_)->child(index(c.space));
+        const Clock::time_point t0 = Clock::now();
+        space->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCoreApplication::sendPostedEvents(board_, QEvent::MetaCall);  // the queued click
+        board_->repaint(c.dirty);
+        QCoreApplication::sendPostedEvents();  // told
+        return msSince(t0);
     }
 
     void setUpBoard(int board, bool fromTitle)
@@ -389,6 +402,10 @@ void printSummary(Bench& bench)
                  measure(n, setUpClick,
                          [&](int k) { return bench.press(cases[static_cast<std::size_t>(k)]); }),
                  bench.windowRatio() > 1.5 ? 0.6 : 0.3);
+        printRow("  the same until told to the AT-SPI client",
+                 measure(n, setUpClick,
+                         [&](int k) { return bench.pressAndTell(cases[static_cast<std::size_t>(k)]); }),
+                 1.0);
     } else {
         const ActiveClient client;
         printRow("press action + window repaint, active client",

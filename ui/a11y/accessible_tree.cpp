@@ -10,6 +10,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QLabel>
@@ -569,12 +570,22 @@ public:
 
 private:
     static constexpr const char* kName = "pigmora-a11y-teller";
+    static constexpr auto kFlush = static_cast<QEvent::Type>(QEvent::User + 1);
 
+    // Posted below the priority of the repaint that the change asked for, so that the event loop
+    // puts the new pixels on the screen first and tells clients after.
     void schedule()
     {
         if (scheduled_) return;
         scheduled_ = true;
-        QMetaObject::invokeMethod(this, [this] { if (scheduled_) flush(); }, Qt::QueuedConnection);
+        QCoreApplication::postEvent(this, new QEvent(kFlush), Qt::LowEventPriority - 1);
+    }
+
+    bool event(QEvent* event) override
+    {
+        if (event->type() != kFlush) return QObject::event(event);
+        if (scheduled_) flush();
+        return true;
     }
 
     void clear()
