@@ -92,7 +92,9 @@ def board_command(n):
         if any(f"Board {n} shown" in u for u in said):
             orca.quiet()
             return
-        # A menu the keys left open is closed before the next try.
+        # Keys that reach the game while the accessibility bus is busy can come late, and a menu
+        # they left open is closed before the next try.
+        print(f"Game > Board > {n} once more; Orca said {orca.since(mark)}")
         subprocess.run(["xdotool", "key", "--delay", "200", "Escape", "Escape", "Escape"], check=True)
     fail(f"Orca did not say \"Board {n} shown\" after Game > Board > {n}; it said {orca.since(mark)}")
 
