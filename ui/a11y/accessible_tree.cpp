@@ -465,7 +465,7 @@ public:
     ~Teller() override
     {
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-        if (noticeId_ != 0) QAccessible::deleteAccessibleInterface(noticeId_);
+        for (const QAccessible::Id id : noticeIds_) QAccessible::deleteAccessibleInterface(id);
 #endif
     }
     Teller(const Teller&) = delete;
@@ -647,10 +647,16 @@ private:
         QAccessible::updateAccessibility(&event);
 #else
         if (!window_) return;
-        if (noticeId_ == 0) noticeId_ = QAccessible::registerAccessibleInterface(new NoticeAccessible(window_));
-        auto* notice = static_cast<NoticeAccessible*>(QAccessible::accessibleInterface(noticeId_));
+        // A notice of its own for each sentence: a reader reads it when it comes to the event,
+        // and one notice told again would by then say only the latest.
+        auto* notice = new NoticeAccessible(window_);
         notice->setMessage(sentence);
+        noticeIds_.push_back(QAccessible::registerAccessibleInterface(notice));
         send(notice, QAccessible::ObjectShow);
+        if (noticeIds_.size() > kNoticesKept) {
+            QAccessible::deleteAccessibleInterface(noticeIds_.front());
+            noticeIds_.erase(noticeIds_.begin());
+        }
 #endif
     }
 
@@ -664,7 +670,9 @@ private:
     QStringList said_;
     bool scheduled_ = false;
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-    QAccessible::Id noticeId_ = 0;
+    // The last few, for a reader that comes to them late.
+    static constexpr std::size_t kNoticesKept = 64;
+    std::vector<QAccessible::Id> noticeIds_;
 #endif
 };
 
