@@ -120,7 +120,7 @@ int main(int argc, char* argv[])
     const double cursorsFirst = msSince(t0);
 
     t0 = Clock::now();
-    (void)pigmora::ui::titlePicture(ratio);
+    (void)QPixmap::fromImage(pigmora::ui::pictureImage(pigmora::ui::Picture::Title, ratio));
     const double titleFirst = msSince(t0);
 
     const double bare = windowMs(bareWindow);
@@ -129,8 +129,11 @@ int main(int argc, char* argv[])
     const double icon = medianMs([] { (void)pigmora::ui::windowIcon(); });
     const double palette = medianMs([ratio] { (void)pigmora::ui::paletteCursor(ratio); });
     const double board = medianMs([ratio] { (void)pigmora::ui::boardCursor(ratio); });
-    const double title = medianMs([ratio] { (void)pigmora::ui::titlePicture(ratio); });
-    const double titleDrawn = medianMs([ratio] { (void)pigmora::ui::drawTitleImage(ratio); });
+    using pigmora::ui::Picture;
+    const double title = medianMs(
+        [ratio] { (void)QPixmap::fromImage(pigmora::ui::pictureImage(Picture::Title, ratio)); });
+    const double titleDrawn =
+        medianMs([ratio] { (void)pigmora::ui::drawPicture(Picture::Title, ratio); });
 
     std::printf("icon_first=%.3f cursors_first=%.3f title_first=%.3f bare_window=%.3f "
                 "game_window=%.3f own=%.3f icon=%.3f palette_cursor=%.3f board_cursor=%.3f "

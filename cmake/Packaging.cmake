@@ -15,7 +15,7 @@ set(_pkg_bin ${PROJECT_BINARY_DIR}/packaging)
 
 # The icons are drawn by the code that draws the window icon, never kept as files.
 add_executable(pigmora_render_icons ${PROJECT_SOURCE_DIR}/ui/pictures/tools/render_icons.cpp)
-target_link_libraries(pigmora_render_icons PRIVATE ui)
+target_link_libraries(pigmora_render_icons PRIVATE ui_pictures)
 set_target_properties(pigmora_render_icons PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${_pkg_bin})
 
 set(_icon_files)

@@ -441,7 +441,7 @@ TEST_P(HiDpi, TitlePictureIsTheDrawingForTheSurface)
     QWidget& strip = *w->centralWidget();
     const QImage image = shoot(strip, GetParam());
     const int r = ratioOf(image);
-    const QImage picture = titlePicture(r).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage picture = pictureImage(Picture::Title, r).convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(picture.size(), QSize(kTitleWidth, kTitleHeight) * r);
     EXPECT_TRUE(deviceCrop(image, QRect(34, 2, kTitleWidth, kTitleHeight)).convertToFormat(
                     QImage::Format_RGB32) == picture)
@@ -471,7 +471,7 @@ TEST_P(HiDpi, FacesAreDrawnForTheSurface)
 {
     struct Case {
         const char* what;
-        Face face;
+        Picture face;
         QPoint at;
         std::function<void()> open;  // opens the dialog, which is looked at and closed
     };
@@ -483,17 +483,17 @@ TEST_P(HiDpi, FacesAreDrawnForTheSurface)
         seen.background = QColor(d.palette().color(QPalette::Window).rgb());
     };
     const Case cases[] = {
-        {"win dialog", Face::Grin, {32, 24},
+        {"win dialog", Picture::Grin, {32, 24},
          [&] {
              WhileModal m(look);
              runWinDialog(w.get(), [] {});
          }},
-        {"lose dialog", Face::Straight, {8, 24},
+        {"lose dialog", Picture::Straight, {8, 24},
          [&] {
              WhileModal m(look);
              runLoseDialog(w.get(), QStringLiteral("12"), QStringLiteral("Not bad"), [] {});
          }},
-        {"help window", Face::Smile, {48, 232},
+        {"help window", Picture::Smile, {48, 232},
          [&] {
              HelpWindow help;
              help.show();
@@ -509,7 +509,7 @@ TEST_P(HiDpi, FacesAreDrawnForTheSurface)
         EXPECT_FALSE(seen.image.isNull()) << "never seen open";
         if (seen.image.isNull()) continue;
         const int r = ratioOf(seen.image);
-        const QImage expected = over(facePicture(c.face, r), seen.background);
+        const QImage expected = over(QPixmap::fromImage(pictureImage(c.face, r)), seen.background);
         EXPECT_TRUE(deviceCrop(seen.image, QRect(c.at, QSize(32, 32))) == expected)
             << "not the face drawn at ratio " << r;
     }

@@ -201,7 +201,7 @@ TEST_F(MainWindowTest, StartsInTitleViewWithTheTitlePictureCoveringTheStrip)
     EXPECT_TRUE(checkedBoards().empty());
 
     const QImage client = shot();
-    const QImage picture = titlePicture(client.devicePixelRatio()).toImage();
+    const QImage picture = pictureImage(Picture::Title, client.devicePixelRatio());
     ASSERT_EQ(picture.size(), QSize(540, 369) * client.devicePixelRatio());
     // Where the score frame, the palette boxes and the frames lie, and the last visible row.
     for (QPoint p : {QPoint(0, 0), QPoint(8, 10), QPoint(60, 14), QPoint(158, 30), QPoint(230, 30),

@@ -1,9 +1,10 @@
 #include "pictures/pictures.h"
-#include "pictures/prerendered.h"
+#include "pictures/stored_file.h"
 #include "qt_app.h"
 #include "test_support.h"
 
 #include <QGuiApplication>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -71,10 +72,10 @@ TEST(Icon, WindowIconOffersThirtyTwoPixels)
 // ---- Pictures stored at build time ----
 
 // Pixel for pixel what the drawing code gives at the same ratio, so that the stored copies cannot
-// drift from it.
+// drift from it; what the game shows at those ratios is that picture too.
 TEST(StoredPictures, EqualTheDrawingAtTheRatiosTheTestsUse)
 {
-    for (const Picture picture : kPrerenderedPictures) {
+    for (const Picture picture : kPictures) {
         for (const int ratio : {1, 2}) {
             SCOPED_TRACE(::testing::Message() << "picture " << static_cast<int>(picture) << " at "
                                               << ratio);
@@ -84,30 +85,66 @@ TEST(StoredPictures, EqualTheDrawingAtTheRatiosTheTestsUse)
             EXPECT_EQ(stored.format(), drawn.format());
             EXPECT_EQ(stored.devicePixelRatio(), drawn.devicePixelRatio());
             EXPECT_TRUE(stored == drawn);
+            const QImage shown = pictureImage(picture, ratio);
+            EXPECT_EQ(shown.format(), drawn.format());
+            EXPECT_EQ(shown.devicePixelRatio(), ratio);
+            EXPECT_TRUE(shown == drawn);
         }
     }
-    // What the game asks for at those ratios is the stored copy, not a drawing.
-    EXPECT_EQ(titleImage(1).constBits(), storedImage(Picture::Title, 1).constBits());
-    EXPECT_EQ(titleImage(2).constBits(), storedImage(Picture::Title, 2).constBits());
-    EXPECT_TRUE(facePicture(Face::Smile, 2).toImage() == drawFaceImage(Face::Smile, 2));
 }
 
 TEST(StoredPictures, OtherRatiosAreDrawnAtRunTime)
 {
     for (const qreal ratio : {1.5, 3.0}) {
         SCOPED_TRACE(ratio);
-        for (const Picture picture : kPrerenderedPictures)
+        for (const Picture picture : kPictures)
             EXPECT_TRUE(storedImage(picture, ratio).isNull());
-        const QImage title = titleImage(ratio);
+        const QImage title = pictureImage(Picture::Title, ratio);
         EXPECT_EQ(title.size(), QSize(kTitleWidth, kTitleHeight) * ratio);
         EXPECT_EQ(title.devicePixelRatio(), ratio);
-        EXPECT_TRUE(title == drawTitleImage(ratio));
-        for (const Face face : {Face::Grin, Face::Straight, Face::Smile}) {
-            const QImage img = facePicture(face, ratio).toImage();
+        EXPECT_TRUE(title == drawPicture(Picture::Title, ratio));
+        for (const Picture face : {Picture::Grin, Picture::Straight, Picture::Smile}) {
+            const QImage img = pictureImage(face, ratio);
             EXPECT_EQ(img.size(), QSize(32, 32) * ratio);
-            EXPECT_TRUE(img == drawFaceImage(face, ratio));
+            EXPECT_TRUE(img == drawPicture(face, ratio));
         }
     }
+}
+
+// The file the build stores a picture in gives back the same image, and nothing from bytes that
+// are not such a file.
+TEST(StoredPictures, FileRoundTripsAndRejectsWhatIsNotOne)
+{
+    for (const Picture picture : {Picture::Title, Picture::Smile}) {
+        SCOPED_TRACE(static_cast<int>(picture));
+        const QImage drawn = drawPicture(picture, 2);
+        const QByteArray file = storedPictureFile(drawn);
+        const QImage back = storedPictureImage(file, 2);
+        EXPECT_EQ(back.format(), drawn.format());
+        EXPECT_EQ(back.devicePixelRatio(), 2);
+        EXPECT_TRUE(back == drawn);
+        // Pixels that do not start on a word boundary are read all the same.
+        QByteArray shifted = '-' + file;
+        const QImage fromShifted =
+            storedPictureImage(QByteArray::fromRawData(shifted.constData() + 1, file.size()), 2);
+        EXPECT_TRUE(fromShifted == drawn);
+
+        EXPECT_TRUE(storedPictureImage(file.first(file.size() - 1), 2).isNull());  // cut short
+        EXPECT_TRUE(storedPictureImage(file + '\0', 2).isNull());               // too long
+        EXPECT_TRUE(storedPictureImage(file.first(15), 2).isNull());             // no header
+        QByteArray badFormat = file;
+        badFormat[12] = static_cast<char>(QImage::NImageFormats);
+        EXPECT_TRUE(storedPictureImage(badFormat, 2).isNull());
+        // One pixel wider than its lines hold, with the length still right.
+        QByteArray tooWide = file;
+        qToLittleEndian(static_cast<quint32>(drawn.width() + 1), tooWide.data());
+        EXPECT_TRUE(storedPictureImage(tooWide, 2).isNull());
+    }
+    EXPECT_TRUE(storedPictureImage(QByteArray(), 1).isNull());
+    // Each picture and ratio has a file of its own.
+    EXPECT_EQ(storedPictureName(Picture::Title, 2), QStringLiteral("title@2x"));
+    EXPECT_NE(storedPictureName(Picture::Grin, 1), storedPictureName(Picture::Smile, 1));
+    EXPECT_NE(storedPictureName(Picture::Grin, 1), storedPictureName(Picture::Grin, 2));
 }
 
 // ---- Faces, title, cursors at both pixel ratios ----
@@ -117,9 +154,9 @@ class AtPixelRatio : public testing::TestWithParam<int> {};
 TEST_P(AtPixelRatio, FacesAreYellowDiscsWithTransparentCorners)
 {
     const int dpr = GetParam();
-    for (const Face face : {Face::Grin, Face::Straight, Face::Smile}) {
+    for (const Picture face : {Picture::Grin, Picture::Straight, Picture::Smile}) {
         SCOPED_TRACE(static_cast<int>(face));
-        const QPixmap pm = facePicture(face, dpr);
+        const QPixmap pm = QPixmap::fromImage(pictureImage(face, dpr));
         EXPECT_EQ(pm.deviceIndependentSize().toSize(), QSize(32, 32));
         EXPECT_EQ(pm.size(), QSize(32, 32) * dpr);
         const QImage img = pm.toImage();
@@ -137,9 +174,9 @@ TEST_P(AtPixelRatio, FacesAreYellowDiscsWithTransparentCorners)
 TEST_P(AtPixelRatio, FacesDifferByTheirMouths)
 {
     const int dpr = GetParam();
-    const QImage grin = facePicture(Face::Grin, dpr).toImage();
-    const QImage straight = facePicture(Face::Straight, dpr).toImage();
-    const QImage smile = facePicture(Face::Smile, dpr).toImage();
+    const QImage grin = pictureImage(Picture::Grin, dpr);
+    const QImage straight = pictureImage(Picture::Straight, dpr);
+    const QImage smile = pictureImage(Picture::Smile, dpr);
     EXPECT_NE(grin, straight);
     EXPECT_NE(straight, smile);
     EXPECT_NE(grin, smile);
@@ -151,7 +188,7 @@ TEST_P(AtPixelRatio, FacesDifferByTheirMouths)
 TEST_P(AtPixelRatio, TitlePictureIsDrawnAtDeviceResolution)
 {
     const int dpr = GetParam();
-    const QPixmap pm = titlePicture(dpr);
+    const QPixmap pm = QPixmap::fromImage(pictureImage(Picture::Title, dpr));
     EXPECT_EQ(pm.size(), QSize(kTitleWidth, kTitleHeight) * dpr);
     EXPECT_EQ(pm.deviceIndependentSize().toSize(), QSize(kTitleWidth, kTitleHeight));
     const QImage img = pm.toImage();

@@ -23,7 +23,7 @@ struct EndLayout {
     const char* name;
     const char* caption;
     QRect client;  // at the main window's own place
-    Face face;
+    Picture face;
     QPoint facePos;
     const char* question;
     QPoint questionPos;
@@ -35,7 +35,7 @@ struct EndLayout {
 const EndLayout kWinLayout{
     "frmWin",     "Congratulations - You're A Winner!",
     toQRect(layout::kWinDialogRect),
-    Face::Grin,   {32, 24},
+    Picture::Grin,   {32, 24},
     "Play Again?", {96, 24},
     "&Yes Please!", {24, 88, 105, 33},
     {144, 88, 97, 33},
@@ -44,7 +44,7 @@ const EndLayout kWinLayout{
 const EndLayout kLoseLayout{
     "frmLose",    "Sorry, You Lose!",
     toQRect(layout::kLoseDialogRect),
-    Face::Straight, {8, 24},
+    Picture::Straight, {8, 24},
     "Try Again?", {24, 64},
     "&Yes, OK",   {8, 96, 73, 33},
     {96, 96, 65, 33},

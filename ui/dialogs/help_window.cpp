@@ -66,7 +66,7 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window)
         }
     }
 
-    auto* face = new FaceLabel(Face::Smile, this);
+    auto* face = new FaceLabel(Picture::Smile, this);
     face->setObjectName(QStringLiteral("Image1"));
     face->setGeometry(48, 232, 32, 32);
 

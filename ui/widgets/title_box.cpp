@@ -2,7 +2,6 @@
 
 #include "common/layout.h"
 #include "pictures/pictures.h"
-#include "pictures/prerendered.h"
 #include "widgets/board_widget.h"
 
 #include <QPainter>
@@ -17,12 +16,10 @@ static_assert(layout::kTitleRect.width == kTitleWidth + 2 * layout::kSunkenEdge 
 
 std::future<QImage> drawTitleInBackground(qreal devicePixelRatio)
 {
-    // A picture the build stored loads in no time, so it needs no thread: it is loaded when the
-    // first paint asks for it.
-    const std::launch policy = storedImage(Picture::Title, devicePixelRatio).isNull()
-                                   ? std::launch::async
-                                   : std::launch::deferred;
-    return std::async(policy, [devicePixelRatio] { return titleImage(devicePixelRatio); });
+    // Unpacked where the build stored it, else drawn: either way on a thread of its own while the
+    // window is built, so that the first paint finds it ready.
+    return std::async(std::launch::async,
+                      [devicePixelRatio] { return pictureImage(Picture::Title, devicePixelRatio); });
 }
 
 TitleBox::TitleBox(std::future<QImage> drawing, qreal ratio, QWidget* parent)
@@ -46,7 +43,8 @@ void TitleBox::paintEvent(QPaintEvent*)
             if (drawingRatio_ == ratio) drawn = std::move(ready);
         }
         pictureRatio_ = ratio;
-        picture_ = drawn.isNull() ? titlePicture(pictureRatio_) : QPixmap::fromImage(std::move(drawn));
+        if (drawn.isNull()) drawn = pictureImage(Picture::Title, pictureRatio_);
+        picture_ = QPixmap::fromImage(std::move(drawn));
     }
     drawSunkenEdge(painter, rect(), palette());
     painter.drawPixmap(QPoint(layout::kSunkenEdge, layout::kSunkenEdge), picture_);

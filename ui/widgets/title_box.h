@@ -11,9 +11,8 @@
 
 namespace pigmora::ui {
 
-// The title picture, the largest drawing of the first frame, for the given density: loaded at the
-// first paint where the build stored it, else drawn on a thread of its own while the window is
-// built and shown.
+// The title picture, the largest drawing of the first frame, for the given density: unpacked where
+// the build stored it, else drawn, on a thread of its own while the window is built and shown.
 std::future<QImage> drawTitleInBackground(qreal devicePixelRatio);
 
 // It takes no clicks and covers what lies beneath it.

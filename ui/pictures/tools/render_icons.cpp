@@ -6,7 +6,7 @@
 //   pigmora_render_icons compare <png file> <size>
 //       exits 0 when the file holds exactly iconImage(size), 1 otherwise
 
-#include "pictures/pictures.h"
+#include "pictures/drawing.h"
 
 #include <QDir>
 #include <QGuiApplication>
