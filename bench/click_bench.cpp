@@ -12,9 +12,13 @@
 //            board's dirty region and the score label), at the window's own ratio.
 //  - press:  the same as window, but the click comes as assistive tools give it: the space's
 //            accessible press action (doAction), whose queued click is delivered, then the
-//            repaint. Once with no accessibility client, as on most desktops, and once with an
-//            active one that reads every description and value it is told of, as the AT-SPI
-//            bridge does when it sends them on.
+//            repaint; what the click tells clients (the descriptions, the score, the sentence a
+//            reader speaks) comes after the pixel, as the event loop orders it, and is shown
+//            on a line of its own. Once with no accessibility client, as on
+//            most desktops, and once with an active one that reads every description, value and
+//            sentence it is told of, as the AT-SPI bridge does when it sends them on; run under
+//            tests/support/a11y_atspi.sh with an AT-SPI client listening, the real bridge
+//            sends them too.
 //  - board:  game().StartBoard(n), then QWidget::render of the whole client area into an image,
 //            from the title view and from a board in play with ten spaces coloured.
 // Every case is set up untimed (board started, legal colour chosen, events flushed) and timed
@@ -179,12 +183,26 @@ public:
         QCoreApplication::sendPostedEvents(board_, QEvent::MetaCall);  // the queued click
         board_->repaint(c.dirty);
         const double ms = msSince(t0);
+        // What the click tells clients: posted below the repaint, so after the pixel.
         flushEvents();
         if (window_.game().state().colourOf(c.space) != c.colour) {
             std::fprintf(stderr, "a press did not colour its space\n");
             std::exit(1);
         }
         return ms;
+    }
+
+    // The same press, timed until the change has been told to clients too.
+    double pressAndTell(const ClickCase& c)
+    {
+        QAccessibleInterface* space =
+            QAccessible::queryAccessibleInterface(board_)->child(index(c.space));
+        const Clock::time_point t0 = Clock::now();
+        space->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCoreApplication::sendPostedEvents(board_, QEvent::MetaCall);  // the queued click
+        board_->repaint(c.dirty);
+        QCoreApplication::sendPostedEvents();  // told
+        return msSince(t0);
     }
 
     void setUpBoard(int board, bool fromTitle)
@@ -302,8 +320,10 @@ private:
     {
         QAccessibleInterface* iface = event->accessibleInterface();
         if (iface == nullptr) return;
-        if (event->type() == QAccessible::DescriptionChanged) {
-            readChars += iface->text(QAccessible::Description).size();
+        if (event->type() == QAccessible::DescriptionChanged ||
+            event->type() == QAccessible::ObjectShow) {
+            readChars += iface->text(QAccessible::Description).size() +
+                         iface->text(QAccessible::Name).size();
         } else if (event->type() == QAccessible::ValueChanged && iface->valueInterface()) {
             readChars += iface->valueInterface()->currentValue().toString().size();
         }
@@ -375,14 +395,28 @@ void printSummary(Bench& bench)
              measure(n, setUpClick,
                      [&](int k) { return bench.press(cases[static_cast<std::size_t>(k)]); }),
              bench.windowRatio() > 1.5 ? 0.6 : 0.3);
-    {
+    if (QAccessible::isActive()) {
+        // The platform's own bridge, which sends every notice to the AT-SPI clients that listen
+        // (bench/atspi_click.sh runs this with one).
+        printRow("press action + window repaint, AT-SPI client",
+                 measure(n, setUpClick,
+                         [&](int k) { return bench.press(cases[static_cast<std::size_t>(k)]); }),
+                 bench.windowRatio() > 1.5 ? 0.6 : 0.3);
+        printRow("  the same until told to the AT-SPI client",
+                 measure(n, setUpClick,
+                         [&](int k) { return bench.pressAndTell(cases[static_cast<std::size_t>(k)]); }),
+                 1.0);
+    } else {
         const ActiveClient client;
         printRow("press action + window repaint, active client",
                  measure(n, setUpClick,
                          [&](int k) { return bench.press(cases[static_cast<std::size_t>(k)]); }),
                  bench.windowRatio() > 1.5 ? 0.6 : 0.3);
+        if (ActiveClient::readChars == 0) {
+            std::printf("(the active client was told nothing: no bridge on this platform; "
+                        "bench/atspi_click.sh measures with one)\n");
+        }
     }
-    if (ActiveClient::readChars == 0) std::printf("(the active client was told nothing)\n");
     for (int r = 0; r < static_cast<int>(kRatios.size()); ++r) {
         for (bool fromTitle : {true, false}) {
             char what[64];

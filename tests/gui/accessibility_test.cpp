@@ -7,8 +7,10 @@
 // a11y_game.py plays whole games there as an AT-SPI client.
 
 #include "a11y/accessible_tree.h"
+#include "a11y/space_boxes.h"
 #include "qt_app.h"
 #include "widgets/board_widget.h"
+#include "widgets/score_and_palette.h"
 #include "dialogs/end_dialogs.h"
 #include "dialogs/help_window.h"
 #include "window/main_window.h"
@@ -16,11 +18,13 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QMenuBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <functional>
 #include <memory>
 #include <set>
@@ -81,11 +85,18 @@ bool press(QAccessibleInterface* iface)
     return true;
 }
 
+// The main window, counting its beeps.
+class CountingWindow : public MainWindow {
+public:
+    void SoundBeep() override { ++beeps; }
+    int beeps = 0;
+};
+
 class Accessibility : public testing::Test {
 protected:
     void SetUp() override
     {
-        w = std::make_unique<MainWindow>();
+        w = std::make_unique<CountingWindow>();
         w->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     }
@@ -117,7 +128,7 @@ protected:
         return ink;
     }
 
-    std::unique_ptr<MainWindow> w;
+    std::unique_ptr<CountingWindow> w;
 };
 
 // ---- The game strip ----
@@ -157,7 +168,8 @@ TEST_F(Accessibility, PaletteBoxesAreButtonsNamedByTheirColoursThatChooseThem)
         const Box& b = boxes[i];
         SCOPED_TRACE(colourName(b.colour));
         QAccessibleInterface* box = found[i];
-        EXPECT_EQ(box->role(), QAccessible::Button);
+        // One choice of four: a reader says which one is chosen.
+        EXPECT_EQ(box->role(), QAccessible::RadioButton);
         EXPECT_EQ(str(box->text(QAccessible::Description)), b.description);
         EXPECT_EQ(box->rect(), onScreen(w->centralWidget(), QRect(b.left, 16, 49, 33)));
         EXPECT_FALSE(box->state().invisible);
@@ -180,11 +192,12 @@ TEST_F(Accessibility, PaletteBoxesAreButtonsNamedByTheirColoursThatChooseThem)
     EXPECT_EQ(checkedBoxes(), "----");
 }
 
-// Read as "Score, 7": the name, then the value, which is a number that clients can follow.
+// Read as "Score 7": readers read a label's name, so the number is in it; it is also the value,
+// a number that clients can follow.
 TEST_F(Accessibility, ScoreIsAStaticTextNamedScoreWithTheScoreAsItsValue)
 {
     w->boardAction(1)->trigger();
-    const auto found = named(tree(w.get()), QStringLiteral("Score"));
+    const auto found = named(tree(w.get()), QStringLiteral("Score 0"));
     ASSERT_EQ(found.size(), 1u);
     QAccessibleInterface* score = found.front();
     EXPECT_EQ(score->role(), QAccessible::StaticText);
@@ -216,6 +229,7 @@ TEST_F(Accessibility, ScoreIsAStaticTextNamedScoreWithTheScoreAsItsValue)
     w->game().ClickPiece(Piece::pct6);
     ASSERT_EQ(state().scoreText, "2");
     EXPECT_EQ(score->text(QAccessible::Value), "2");
+    EXPECT_EQ(str(score->text(QAccessible::Name)), "Score 2");
     EXPECT_EQ(value->currentValue(), 2);
 
     w->ShowScore("55");
@@ -255,16 +269,11 @@ TEST_F(Accessibility, BoardHasItsSixtyFourSpacesNamedAndValuedByTheirColours)
         EXPECT_EQ(b->indexOfChild(child), i);
         EXPECT_EQ(child->role(), QAccessible::Button);
         EXPECT_FALSE(child->state().invisible);
-        // Around all of its pieces as seen, inside the board's edge: the inner area of 558 x 298
-        // pixels at 18, 66 in the client area, where a piece's twips divided by 15 are pixels.
-        const QRect inner(18, 66, 558, 298);
-        QRect pieces;
-        for (Piece p : piecesOf(s)) {
-            const Rect& r = info(p).rect;
-            pieces |= QRect(inner.left() + r.left / 15, inner.top() + r.top / 15, r.width / 15,
-                            r.height / 15);
-        }
-        EXPECT_EQ(child->rect(), onScreen(pieces & inner));
+        // A box whose middle lies on the space (SpaceBoxes below), on the board's inner area of
+        // 558 x 298 pixels at 18, 66 in the client area.
+        const QPoint inner(18, 66);
+        EXPECT_EQ(child->rect(), onScreen(accessibleSpaceBox(s).translated(
+                                     inner - BoardWidget::innerRect().topLeft())));
         const Colour expected = isFixed(s) ? regionColour(1, s) : Colour::White;
         EXPECT_EQ(str(child->text(QAccessible::Value)), colourName(expected));
         EXPECT_TRUE(child->text(QAccessible::Description)
@@ -410,6 +419,136 @@ TEST_F(Accessibility, PressingASpaceIsAClickOnIt)
     EXPECT_EQ(state().colourOf(Space::pct1), Colour::White);
 }
 
+// A tool that clicks the middle of what it is told (a screen reader's click, mouse review, switch
+// and voice tools) hits the space it was told of: for the spaces whose pieces' middle lies on
+// another piece, a box inside the space.
+TEST(SpaceBoxes, TheMiddleOfEverySpaceBoxLiesOnThatSpace)
+{
+    const std::set<std::string> inner{"Space 9",  "Space 18", "Space 28", "Space 40", "Space 42",
+                                      "Space 47", "Region A", "Region D", "Region E"};
+    for (int i = 0; i < kSpaceCount; ++i) {
+        const Space s = spaceAtIndex(i);
+        SCOPED_TRACE(str(accessibleSpaceName(s)));
+        const QRect box = accessibleSpaceBox(s);
+        ASSERT_FALSE(box.isEmpty());
+        EXPECT_TRUE(BoardWidget::innerRect().contains(box));
+        const QPoint middle(box.x() + box.width() / 2, box.y() + box.height() / 2);
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                const std::optional<Piece> at = BoardWidget::pieceAt(middle + QPoint(dx, dy));
+                ASSERT_TRUE(at.has_value());
+                EXPECT_EQ(spaceOf(*at), s) << "middle lies on " << nameOf(*at);
+            }
+        }
+        QRect pieces;
+        for (Piece p : piecesOf(s)) pieces |= BoardWidget::pieceRect(p);
+        pieces &= BoardWidget::innerRect();
+        if (inner.count(str(accessibleSpaceName(s))) == 1) {
+            EXPECT_NE(box, pieces) << "the middle of the box around its pieces lies elsewhere";
+        }
+    }
+}
+
+// Clients may send any point and any index: nothing answers but the board's own spaces.
+TEST_F(Accessibility, OddInputThroughTheTreeFindsNothingAndChangesNothing)
+{
+    w->boardAction(1)->trigger();
+    QAccessibleInterface* b = board();
+    for (const int x : {INT_MIN, INT_MIN + 1, -1, 0, INT_MAX - 1, INT_MAX}) {
+        for (const int y : {INT_MIN, -1, 0, INT_MAX}) {
+            EXPECT_EQ(b->childAt(x, y), nullptr) << x << "," << y;
+            EXPECT_EQ(BoardWidget::pieceAt(QPoint(x, y)), std::nullopt) << x << "," << y;
+        }
+    }
+    for (const int i : {INT_MIN, -1, kSpaceCount, INT_MAX}) EXPECT_EQ(b->child(i), nullptr) << i;
+    const auto score = named(tree(w.get()), QStringLiteral("Score 0"));
+    ASSERT_EQ(score.size(), 1u);
+    score.front()->valueInterface()->setCurrentValue(INT_MAX);
+    score.front()->setText(QAccessible::Name, QStringLiteral("Score 55"));
+    EXPECT_EQ(state().scoreText, "0");
+}
+
+// A screen reader that doubts its own click presses the space too: the click and the press count
+// once, in either order. Two clicks of the mouse still count twice.
+TEST_F(Accessibility, AClickAndAPressOfTheSameSpaceCountOnce)
+{
+    w->boardAction(1)->trigger();
+    w->game().ClickPalette(Colour::Red);
+    QWidget* boardWidget = w->boardWidget();
+    const QPoint at = BoardWidget::pieceRect(Piece::pct1).center();
+    QTest::mouseClick(boardWidget, Qt::LeftButton, {}, at);
+    ASSERT_EQ(state().colourOf(Space::pct1), Colour::Red);
+    ASSERT_TRUE(press(space(Space::pct1)));
+    QCoreApplication::processEvents();
+    w->game().ClickPalette(Colour::Blue);
+    ASSERT_TRUE(press(space(Space::pct13)));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(BoardWidget::pieceAt(BoardWidget::pieceRect(Piece::pct13).center()), Piece::pct13);
+    QTest::mouseClick(boardWidget, Qt::LeftButton, {}, BoardWidget::pieceRect(Piece::pct13).center());
+    EXPECT_EQ(state().scoreText, "2");
+    EXPECT_EQ(w->beeps, 0);
+}
+
+// While an end-of-game dialog is open nothing of the main window can be pressed through the
+// tree either, and all of it reads as not enabled; the menu bar looks as it did.
+TEST_F(Accessibility, NothingBehindAnEndOfGameDialogActs)
+{
+    w->boardAction(1)->trigger();
+    w->game().ClickPalette(Colour::Red);
+    QMenuBar* bar = w->menuBar();
+    const QImage barBefore = bar->grab().toImage();
+    std::vector<QAccessibleInterface*> menuItems;
+    for (QAccessibleInterface* iface : tree(bar)) {
+        if (iface->role() == QAccessible::MenuItem) menuItems.push_back(iface);
+    }
+    ASSERT_GE(menuItems.size(), 10u);
+    const auto disabledCount = [&] {
+        int n = 0;
+        for (QAccessibleInterface* iface : menuItems) n += iface->state().disabled ? 1 : 0;
+        for (int i = 0; i < kSpaceCount; ++i) n += space(spaceAtIndex(i))->state().disabled ? 1 : 0;
+        for (const char* c : {"Red", "Blue", "Yellow", "Green"}) {
+            for (QAccessibleInterface* iface : named(tree(w.get()), QLatin1String(c))) {
+                n += iface->state().disabled ? 1 : 0;
+            }
+        }
+        return n;
+    };
+    const int everything = static_cast<int>(menuItems.size()) + kSpaceCount + 4;
+    EXPECT_EQ(disabledCount(), 0);
+
+    int disabledWhileOpen = -1;
+    QImage barDuring;
+    testing_support::WhileModal looking([&](QDialog&) {
+        disabledWhileOpen = disabledCount();
+        barDuring = bar->grab().toImage();
+        for (int i = 0; i < kSpaceCount; ++i) press(space(spaceAtIndex(i)));
+        for (const char* c : {"Blue", "Green"}) {
+            for (QAccessibleInterface* iface : named(tree(w.get()), QLatin1String(c))) press(iface);
+        }
+        for (QAccessibleInterface* iface : menuItems) {
+            if (iface->text(QAccessible::Name) != QLatin1String("Exit")) press(iface);
+        }
+        QCoreApplication::processEvents();
+    });
+    w->ShowLoseDialog("0", "Keep practising");
+    ASSERT_TRUE(looking.seen());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(disabledWhileOpen, everything);
+    EXPECT_EQ(barDuring, barBefore) << "the menu bar looks the same behind the dialog";
+    EXPECT_EQ(w->beeps, 0);
+    EXPECT_EQ(state().scoreText, "0");
+    EXPECT_EQ(state().currentColour, Colour::Red);
+    for (int i = 0; i < kPlayableSpaceCount; ++i) {
+        EXPECT_EQ(state().colourOf(spaceAtIndex(i)), Colour::White) << i;
+    }
+    EXPECT_TRUE(w->levelAction(Level::Normal)->isChecked());
+    EXPECT_EQ(w->helpWindow(), nullptr);
+    // Closed, everything is back.
+    EXPECT_EQ(disabledCount(), 0);
+    ASSERT_TRUE(press(space(Space::pct1)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return state().colourOf(Space::pct1) == Colour::Red; }));
+}
+
 // ---- The end-of-game dialogs ----
 
 struct Seen {
@@ -426,6 +565,7 @@ struct DialogCase {
     std::function<DialogOutcome(QWidget*)> open;
     std::vector<Seen> expected;
     std::vector<std::string> readingOrder;  // the dialog's children, as a reader reads them
+    std::string description;                // what a reader speaks of it as it opens
 };
 
 std::vector<std::string> childNames(QAccessibleInterface* iface)
@@ -437,24 +577,27 @@ std::vector<std::string> childNames(QAccessibleInterface* iface)
     return names;
 }
 
+// Read as message boxes, which readers speak whole as they open: their texts are also their
+// description.
 TEST_F(Accessibility, DialogsAreReadAsDialogsWithTheirTextsInReadingOrder)
 {
     using R = QAccessible::Role;
     const DialogCase cases[] = {
         {"win",
          [](QWidget* parent) { return runWinDialog(parent, [] {}); },
-         {{R::Dialog, "Congratulations - You're A Winner!"},
+         {{R::AlertMessage, "Congratulations - You're A Winner!"},
           {R::Button, "Yes Please!"},
           {R::Button, "No Way!"},
           {R::StaticText, "Play Again?"},
           {R::Graphic, "Grinning face"}},
-         {"Grinning face", "Play Again?", "Yes Please!", "No Way!"}},
+         {"Grinning face", "Play Again?", "Yes Please!", "No Way!"},
+         "Play Again?"},
         {"lose",
          [](QWidget* parent) {
              return runLoseDialog(parent, QStringLiteral("12"), QStringLiteral("Keep practising"),
                                   [] {});
          },
-         {{R::Dialog, "Sorry, You Lose!"},
+         {{R::AlertMessage, "Sorry, You Lose!"},
           {R::Button, "Yes, OK"},
           {R::Button, "No Way!"},
           {R::StaticText, "Try Again?"},
@@ -464,15 +607,18 @@ TEST_F(Accessibility, DialogsAreReadAsDialogsWithTheirTextsInReadingOrder)
           {R::Graphic, "Straight face"}},
          // The final score and the comment, then the question and the buttons.
          {"Final Score  =", "12", "Keep practising", "Straight face", "Try Again?", "Yes, OK",
-          "No Way!"}},
+          "No Way!"},
+         "Final Score  = 12 Keep practising Try Again?"},
     };
     for (const DialogCase& c : cases) {
         SCOPED_TRACE(c.what);
         std::set<Seen> seen;
         std::vector<std::string> order;
+        std::string description;
         int unnamed = 0;
         testing_support::WhileModal looking([&](QDialog& dialog) {
             order = childNames(QAccessible::queryAccessibleInterface(&dialog));
+            description = str(QAccessible::queryAccessibleInterface(&dialog)->text(QAccessible::Description));
             for (QAccessibleInterface* iface : tree(&dialog)) {
                 const QString name = iface->text(QAccessible::Name);
                 seen.insert({iface->role(), str(name)});
@@ -486,6 +632,7 @@ TEST_F(Accessibility, DialogsAreReadAsDialogsWithTheirTextsInReadingOrder)
         }
         EXPECT_EQ(unnamed, 0) << "everything in the dialog has a name";
         EXPECT_EQ(order, c.readingOrder);
+        EXPECT_EQ(description, c.description);
     }
 }
 
@@ -523,6 +670,14 @@ TEST_F(Accessibility, ColouringIsAnnouncedToAnActiveClient)
                         "a11y_atspi.sh runs this on a real AT-SPI bus";
     }
     w->boardAction(1)->trigger();
+    QCoreApplication::processEvents();  // the board command told
+    PaletteBox* green = nullptr;
+    PaletteBox* blue = nullptr;
+    for (PaletteBox* box : w->findChildren<PaletteBox*>()) {
+        if (box->colour() == Colour::Green) green = box;
+        if (box->colour() == Colour::Blue) blue = box;
+    }
+    ASSERT_TRUE(green && blue);
     std::vector<Notice> notices;
     gNotices = &notices;
     QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
@@ -535,12 +690,24 @@ TEST_F(Accessibility, ColouringIsAnnouncedToAnActiveClient)
             if (change->changedStates().checked) n.value = iface->state().checked ? "checked" : "unchecked";
         } else if (event->type() == QAccessible::DescriptionChanged) {
             n.value = str(iface->text(QAccessible::Description));
+        } else if (event->type() == QAccessible::ObjectShow && iface &&
+                   iface->role() == QAccessible::Notification) {
+            n = {QAccessible::ObjectShow, "said", str(iface->text(QAccessible::Name))};
         }
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        if (event->type() == QAccessible::Announcement) {
+            n = {QAccessible::ObjectShow, "said",
+                 str(static_cast<QAccessibleAnnouncementEvent*>(event)->message())};
+        }
+#endif
         gNotices->push_back(std::move(n));
     });
-    w->game().ClickPalette(Colour::Green);
-    w->game().ClickPalette(Colour::Blue);
+    green->click();
+    QCoreApplication::processEvents();  // told once the click has ended
+    blue->click();
+    QCoreApplication::processEvents();
     w->game().ClickPiece(Piece::pct13);  // Space 22
+    QCoreApplication::processEvents();
     QAccessible::installUpdateHandler(nullptr);
     gNotices = nullptr;
 
@@ -556,7 +723,13 @@ TEST_F(Accessibility, ColouringIsAnnouncedToAnActiveClient)
     EXPECT_EQ(count(E::DescriptionChanged, "Space 22",
                     str(space(Space::pct13)->text(QAccessible::Description))),
               1);
-    EXPECT_EQ(count(E::ValueChanged, "Score", "1"), 1);
+    EXPECT_EQ(count(E::ValueChanged, "Score 1", "1"), 1);
+    // What a reader speaks: each click in a sentence of its own.
+    std::vector<std::string> said;
+    for (const Notice& n : notices) {
+        if (n.name == "said") said.push_back(n.value);
+    }
+    EXPECT_EQ(said, (std::vector<std::string>{"Green chosen", "Blue chosen", "Space 22 blue, score 1"}));
     // Its neighbours name it with its colour now; a space elsewhere hears nothing.
     EXPECT_EQ(count(E::DescriptionChanged, "Space 6",
                     "White. Next to Space 1, Space 5, Space 7, Space 13, Space 22 (blue)."),
@@ -571,7 +744,35 @@ TEST_F(Accessibility, ColouringIsAnnouncedToAnActiveClient)
         return std::find_if(notices.begin(), notices.end(),
                             [&](const Notice& n) { return n.type == type && n.name == name; });
     };
-    EXPECT_LT(at(E::DescriptionChanged, "Space 22"), at(E::ValueChanged, "Score"));
+    EXPECT_LT(at(E::DescriptionChanged, "Space 22"), at(E::ValueChanged, "Score 1"));
+
+    // A board command makes the board anew, once, rather than telling each space (readers drop
+    // a flood of notices, and what they were to say with it), and tells that it is shown.
+    notices.clear();
+    gNotices = &notices;
+    QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
+        QAccessibleInterface* iface = event->accessibleInterface();
+        Notice n{event->type(), iface ? str(iface->text(QAccessible::Name)) : "", ""};
+        if (event->type() == QAccessible::ObjectShow && iface && iface->role() == QAccessible::Notification) {
+            n = {QAccessible::ObjectShow, "said", str(iface->text(QAccessible::Name))};
+        }
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        if (event->type() == QAccessible::Announcement) {
+            n = {QAccessible::ObjectShow, "said",
+                 str(static_cast<QAccessibleAnnouncementEvent*>(event)->message())};
+        }
+#endif
+        gNotices->push_back(std::move(n));
+    });
+    w->boardAction(3)->trigger();
+    QCoreApplication::processEvents();
+    QAccessible::installUpdateHandler(nullptr);
+    gNotices = nullptr;
+    EXPECT_EQ(std::count_if(notices.begin(), notices.end(),
+                            [](const Notice& n) { return n.type == E::DescriptionChanged; }), 0);
+    EXPECT_EQ(count(E::ObjectCreated, "Board", ""), 1);
+    EXPECT_LT(notices.size(), 30u);
+    EXPECT_EQ(count(QAccessible::ObjectShow, "said", "Board 3 shown"), 1);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@ order; reads the score.
 Skips the test (exit 77) where the bindings are missing; fail() ends it with exit code 1."""
 
 import os
+import re
 import subprocess
 import sys
 import time
@@ -88,6 +89,8 @@ class Heard:
         try:
             source = event.source
             name = source.get_name() or ""
+            if name.startswith("Score "):
+                name = "Score"  # the score's name carries its number, as readers read it
             if event.type == "object:property-change:accessible-description":
                 text = event.any_data if isinstance(event.any_data, str) else source.get_description()
                 self.events.append(("description", name, text))
@@ -225,7 +228,7 @@ def menu_item(app, path):
 
 
 def palette(main):
-    return {c: require(main, named(c, Atspi.Role.PUSH_BUTTON), f"palette button {c}")
+    return {c: require(main, named(c, Atspi.Role.RADIO_BUTTON), f"palette button {c}")
             for c in PLAYING}
 
 
@@ -238,7 +241,7 @@ def chosen_colour(buttons):
 
 
 def score(main):
-    node = require(main, named("Score"), "the score")
+    node = require(main, lambda n: name(n).startswith("Score "), "the score")
     if "Value" not in node.get_interfaces():
         fail("the score has no value")
     return node
@@ -249,8 +252,14 @@ def score_value(node):
 
 
 def board_spaces(main):
-    """The board's spaces by name, each named as a screen reader reads it."""
-    board = require(main, named("Board"), "the board")
+    """The board's spaces by name, each named as a screen reader reads it, once the board is
+    shown: the board and the strip above it are made anew as they appear."""
+
+    def shown():
+        board = find(main, named("Board"))
+        return board if board is not None and showing(board) else None
+
+    board = wait_for(shown, "the board to be shown")
     spaces = {name(s): s for s in children(board)}
     if sorted(spaces) != sorted(SPACE_NAMES):
         fail(f"the board's spaces are not named Space 1 to 56 and Region A to H: {sorted(spaces)}")
@@ -310,3 +319,101 @@ def colour_spaces(heard, main, moves, loses=False, spaces=None):
             heard.wait("value", "Score", lambda d, p=points: d == p, what=f"the score to be {points}")
         score_before = points
     return spaces
+
+
+def has_state(node, state):
+    try:
+        return node.get_state_set().contains(state)
+    except GLib.Error:
+        return False
+
+
+def showing(node):
+    return has_state(node, Atspi.StateType.SHOWING) and has_state(node, Atspi.StateType.VISIBLE)
+
+
+def enabled(node):
+    return has_state(node, Atspi.StateType.ENABLED) and has_state(node, Atspi.StateType.SENSITIVE)
+
+
+def colours(main):
+    """Every space's colour by name, the first word of its description."""
+    return {n: description(s).split(".")[0] for n, s in board_spaces(main).items()}
+
+
+def windows_named(app, caption):
+    return [w for w in children(app) if name(w) == caption]
+
+
+# ---- A screen reader's user ----
+
+SPEECH = re.compile(r"SPEECH OUTPUT: ?'(.*?)'(?:\s*[\[{].*|\s*)$")
+
+
+class Orca:
+    """Keys to Orca through the X server, and what it said since, from its debug file."""
+
+    def __init__(self, debug_file):
+        self.debug_file = debug_file
+        self.offset = 0
+        self.partial = ""
+        self.said = []
+
+    def read(self):
+        with open(self.debug_file, encoding="utf-8", errors="replace") as f:
+            f.seek(self.offset)
+            data = f.read()
+            self.offset = f.tell()
+        lines = (self.partial + data).split("\n")
+        self.partial = lines.pop()
+        for line in lines:
+            m = SPEECH.search(line)
+            if m and m.group(1).strip():
+                self.said.append(m.group(1).strip())
+        return self.said
+
+    def mark(self):
+        return len(self.read())
+
+    def since(self, mark):
+        return self.read()[mark:]
+
+    def wait_for(self, mark, test, what, seconds=15, needed=True):
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            if test(self.since(mark)):
+                return self.since(mark)
+            time.sleep(0.03)
+        if not needed:
+            return self.since(mark)
+        fail(f"Orca did not say {what}; it said {self.since(mark)}")
+
+    def key(self, *keys, lines=1, seconds=15, delay=120, needed=True):
+        """Sends the keys and waits for `lines` utterances; without `needed`, for at most
+        `seconds`."""
+        mark = self.mark()
+        subprocess.run(["xdotool", "key", "--delay", str(delay), *keys], check=True)
+        return self.wait_for(mark, lambda s: len(s) >= lines, f"{lines} utterances after {keys}",
+                             seconds, needed)
+
+    def quiet(self, seconds=0.6):
+        """Waits until Orca has said nothing new for a while."""
+        mark = self.mark()
+        while True:
+            time.sleep(seconds)
+            if self.mark() == mark:
+                return
+            mark = self.mark()
+
+
+def version_of_orca():
+    out = subprocess.run(["orca", "--version"], capture_output=True, text=True).stdout
+    m = re.search(r"(\d+)\.", out)
+    return int(m.group(1)) if m else 0
+
+
+def debug_file():
+    path = os.environ.get("H_ORCA_DEBUG")
+    if not path:
+        fail("no Orca debug file (start_orca)")
+    return path

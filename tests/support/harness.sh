@@ -590,3 +590,52 @@ rgb_at() {
     done
     convert "$image" -format "$format" info:
 }
+
+# start_speech_dispatcher: speech-dispatcher with its dummy output module, which speaks nothing,
+# into ALSA's null device, with a configuration folder and a socket of the test's own
+# (SPEECHD_ADDRESS tells its clients where).
+start_speech_dispatcher() {
+    local module=/usr/lib/speech-dispatcher-modules/sd_dummy conf=$H_TMP/speechd
+    local socket=$XDG_RUNTIME_DIR/speechd.sock
+    [ -x "$module" ] || harness_skip "speech-dispatcher's dummy module is missing (speech-dispatcher)"
+    mkdir -p "$conf" "$H_TMP/speechd-log"
+    cat >"$conf/speechd.conf" <<CONF
+AddModule "dummy" "sd_dummy" ""
+DefaultModule dummy
+AudioOutputMethod "alsa"
+AudioALSADevice "null"
+CONF
+    speech-dispatcher --run-single --timeout 0 --communication-method unix_socket \
+        --socket-path "$socket" --config-dir "$conf" --pid-file "$H_TMP/speechd.pid" \
+        --log-dir "$H_TMP/speechd-log" >"$H_TMP/speechd.log" 2>&1 &
+    harness_started $!
+    harness_wait 100 test -S "$socket" || { cat "$H_TMP/speechd.log"; harness_fail "speech-dispatcher did not start"; }
+    export SPEECHD_ADDRESS=unix_socket:$socket
+}
+
+# start_orca: Debian's Orca on the test's display, buses and speech-dispatcher, with a settings
+# folder of the test's own (no key echo, no braille, no sounds) and its debug file $H_ORCA_DEBUG,
+# whose SPEECH OUTPUT lines are what it said. Orca finds other Orcas of the same user by their
+# process name, refuses to start beside one and ends them when asked to replace them: this one
+# runs under a name of its own (orca_private.py), and so neither stops nor is stopped by another.
+start_orca() {
+    local prefs=$H_TMP/orca py
+    py=$(harness_python)
+    "$py" -c 'import orca.orca_platform' 2>/dev/null || harness_skip "Orca's Python modules are missing (orca)"
+    mkdir -p "$prefs"
+    cat >"$prefs/user-settings.conf" <<'CONF'
+{"general": {"enableKeyEcho": false, "enableModifierKeys": false, "enableBraille": false,
+             "enableSound": false, "keyboardLayout": 1, "enableTutorialMessages": false,
+             "profile": ["Default", "default"], "startingProfile": ["Default", "default"]},
+ "profiles": {"default": {"profile": ["Default", "default"]}},
+ "pronunciations": {}, "keybindings": {}}
+CONF
+    H_ORCA_DEBUG=$H_TMP/orca.debug
+    "$py" "$H_SUPPORT/orca_private.py" --user-prefs "$prefs" --debug-file "$H_ORCA_DEBUG" \
+        >"$H_TMP/orca.log" 2>&1 &
+    H_ORCA_PID=$!
+    harness_started "$H_ORCA_PID"
+    export H_ORCA_DEBUG
+    harness_wait 300 grep -q "SPEECH OUTPUT: \\?'Screen reader on" "$H_ORCA_DEBUG" ||
+        { cat "$H_TMP/orca.log"; harness_fail "Orca did not start"; }
+}

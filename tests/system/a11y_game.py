@@ -93,7 +93,7 @@ win = ac.plan(PLAN, "moves", "win", "1")
 start, _ = play(win)
 check_spoken(start, win, WIN_CAPTION, scored=True)
 check_dialog(WIN_CAPTION, ["Grinning face", "Play Again?", "Yes Please!", "No Way!"],
-             Atspi.Role.DIALOG, "Yes Please!")
+             Atspi.Role.ALERT, "Yes Please!")
 heard.wait("value", "Score", lambda d: d == 0, what="the score to be 0 again")
 print(f"won: {len(win)} colourings and the win dialog heard in order")
 
@@ -110,7 +110,7 @@ check_spoken(start, lose, LOSE_CAPTION, scored=False)
 check_dialog(LOSE_CAPTION,
              ["Final Score  =", "3", "You're not very good at this - Are you?", "Straight face",
               "Try Again?", "Yes, OK", "No Way!"],
-             Atspi.Role.DIALOG, "Yes, OK")
+             Atspi.Role.ALERT, "Yes, OK")
 print(f"lost: {len(lose) - 1} colourings, the blocked space and the lose dialog heard in order")
 
 ac.press(ac.menu_item(app, ["Game", "Exit"]))

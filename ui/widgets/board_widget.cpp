@@ -75,6 +75,9 @@ QRect BoardWidget::pieceRect(Piece piece)
 
 std::optional<Piece> BoardWidget::pieceAt(QPoint widgetPos)
 {
+    // Assistive tools may ask for any point, up to the ends of the int range: it is tested against
+    // the inner area before anything is computed from it.
+    if (!innerRect().contains(widgetPos)) return std::nullopt;
     return pieceAtPixel(widgetPos.x() - kEdge, widgetPos.y() - kEdge);
 }
 
@@ -149,9 +152,29 @@ void BoardWidget::mouseReleaseEvent(QMouseEvent* event)
     const std::optional<Piece> released = pieceAt(event->position().toPoint());
     const bool click = pressed_.has_value() && pressed_ == released;
     pressed_.reset();
-    if (click) {
+    if (click && !echoesLast(spaceOf(*released), false)) {
         emit pieceClicked(*released);
     }
+}
+
+void BoardWidget::pressSpace(Space space)
+{
+    if (!echoesLast(space, true)) emit pieceClicked(firstPieceOf(space));
+}
+
+bool BoardWidget::echoesLast(Space space, bool pressed)
+{
+    // Longer than a screen reader takes to doubt two clicks of its own; two clicks of the mouse
+    // or two presses always count twice.
+    constexpr qint64 kEchoMs = 2500;
+    if (lastSpace_ == space && lastPressed_ != pressed && lastAt_.isValid() &&
+        lastAt_.elapsed() < kEchoMs) {
+        return true;
+    }
+    lastSpace_ = space;
+    lastPressed_ = pressed;
+    lastAt_.start();
+    return false;
 }
 
 void BoardWidget::mouseMoveEvent(QMouseEvent* event) { updatePointer(event->position().toPoint()); }

@@ -6,6 +6,7 @@
 #include "game.h"
 
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QWidget>
 
 #include <optional>
@@ -42,6 +43,11 @@ public:
 
     void setBrushCursor(const QCursor& cursor);
 
+    // A press by an assistive tool: a click on the space. A screen reader that doubts whether
+    // its click landed presses the space as well, and its click may arrive late: a press and a
+    // click of the same space close together count once, whichever comes first.
+    void pressSpace(Space space);
+
     // Whether the spaces' accessible descriptions also name their diagonal partners: at the
     // level that keeps them apart. Clients hear of it with the next change of the board.
     void setDiagonalPartnersTold(bool told) { diagonalPartnersTold_ = told; }
@@ -61,12 +67,17 @@ protected:
 
 private:
     void updatePointer(QPoint pos);
+    // Whether this activation of the space is the other half of one that has just counted.
+    bool echoesLast(Space space, bool pressed);
 
     const GameState& state_;
     QCursor brush_;
     std::optional<bool> overPiece_;   // which pointer is set; unset until the mouse is seen
     std::optional<Piece> pressed_;    // the piece a left press started on
     bool diagonalPartnersTold_ = false;
+    std::optional<Space> lastSpace_;  // the last activation that counted, and how it came
+    bool lastPressed_ = false;
+    QElapsedTimer lastAt_;
 };
 
 }  // namespace pigmora::ui

@@ -122,6 +122,7 @@ void MainWindow::buildClientArea()
     title_ = new TitleBox(std::move(titleDrawing_), devicePixelRatioF(), scoreAndPalette_);
     title_->setObjectName(QStringLiteral("pctTitle"));
     title_->setGeometry(toQRect(layout::kTitleRect));
+    announceViewChangesOf(*title_, *board_);
 }
 
 QWidget* MainWindow::titleWidget() const { return title_; }
@@ -220,17 +221,29 @@ DialogOutcome MainWindow::runLoseDialog(const QString& finalScore, const QString
 void MainWindow::ShowWinDialog()
 {
     if (ending_) return;
-    // The last space and "55" are on screen behind the dialog.
+    // The last space and "55" are on screen behind the dialog, and told before it.
     scoreAndPalette_->repaint();
-    afterDialog(runWinDialog([this] { game_.ReturnToTitle(); }));
+    announcePendingChanges(*this);
+    DialogOutcome outcome;
+    {
+        const ModalBlock blocked(*this);
+        outcome = runWinDialog([this] { game_.ReturnToTitle(); });
+    }
+    afterDialog(outcome);
 }
 
 void MainWindow::ShowLoseDialog(std::string_view finalScore, std::string_view comment)
 {
     if (ending_) return;
     scoreAndPalette_->repaint();
-    afterDialog(runLoseDialog(toQString(finalScore), toQString(comment),
-                              [this] { game_.ReturnToTitle(); }));
+    announcePendingChanges(*this);
+    DialogOutcome outcome;
+    {
+        const ModalBlock blocked(*this);
+        outcome = runLoseDialog(toQString(finalScore), toQString(comment),
+                                [this] { game_.ReturnToTitle(); });
+    }
+    afterDialog(outcome);
 }
 
 void MainWindow::afterDialog(DialogOutcome outcome)
@@ -261,6 +274,8 @@ void MainWindow::SetBoardChecked(int boardNumber, bool checked)
     if (QAction* entry = boardAction(boardNumber)) {
         entry->setChecked(checked);
     }
+    // The board command marks the board it shows.
+    if (checked) announceBoardShown(*this, boardNumber);
 }
 
 void MainWindow::SetBusyPointer(bool busy)

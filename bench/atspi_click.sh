@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Click to pixel with an AT-SPI client connected: click_bench on a virtual X server with the
+# accessibility bus and Qt's bridge to it, while a client listens to every object event the game
+# sends (as a screen reader does), so that the bridge really sends each notice over the bus.
+# Use a Release build on an otherwise idle machine.
+# Usage: bench/atspi_click.sh <build folder> [click_bench arguments...]
+set -u
+build=$(cd "${1:?usage: bench/atspi_click.sh <build folder>}" && pwd)
+shift
+. "$(dirname "$0")/../tests/support/harness.sh"
+harness_need Xvfb dbus-daemon dbus-send
+py=$(harness_python)
+harness_begin
+start_xvfb 1600x1000
+start_session_bus
+start_atspi
+export QT_QPA_PLATFORM=xcb
+"$py" - <<'PY' >"$H_TMP/listener.log" 2>&1 &
+import gi
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi
+heard = [0]
+def on_event(event):
+    heard[0] += 1
+    try:
+        event.source.get_name()
+    except Exception:
+        pass
+listener = Atspi.EventListener.new(on_event)
+for kind in ("object:", "window:"):
+    listener.register(kind)
+Atspi.event_main()
+PY
+harness_started $!
+sleep 2  # the listener has registered with the bus
+"$build/bench/click_bench" "$@"

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# The game played by ear with Debian's Orca, as a blind player plays it: Orca on the test's own X
+# server, session and accessibility buses and speech-dispatcher (its dummy module), started on
+# the title view; the board command by its access keys; flat review to find every space and
+# Orca's click to act; what Orca said read from its debug file (orca_game.py has the cases).
+# Usage: orca_game.sh <pigmora> <plan>
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../support/harness.sh"
+harness_need Xvfb xdotool dbus-daemon dbus-send speech-dispatcher orca
+py=$(harness_python)
+harness_begin
+start_xvfb 1280x1024
+start_session_bus
+start_atspi
+start_speech_dispatcher
+export QT_QPA_PLATFORM=xcb
+
+"$1" >"$H_TMP/pigmora.log" 2>&1 &
+game=$!
+harness_started "$game"
+win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Pigmora$' | head -n 1)
+[ -n "$win" ] || harness_fail "the main window did not appear"
+xdotool windowfocus --sync "$win"
+start_orca
+"$py" "$here/orca_game.py" "$game" "$2"
+status=$?
+[ $status -eq 0 ] || { echo "--- the game's output"; cat "$H_TMP/pigmora.log"; }
+exit $status
