@@ -129,7 +129,8 @@ def space(app, space_name):
 
 
 def palette(app, colour):
-    node = find(main_window(app), lambda n: role(n) == Atspi.Role.PUSH_BUTTON and name(n) == colour)
+    node = find(main_window(app), lambda n: name(n) == colour and role(n) in (
+        Atspi.Role.PUSH_BUTTON, Atspi.Role.RADIO_BUTTON, Atspi.Role.TOGGLE_BUTTON))
     if node is None:
         fail("no palette box " + colour)
     return node

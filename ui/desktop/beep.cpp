@@ -77,8 +77,6 @@ class SoundThread {
 public:
     using Clock = std::chrono::steady_clock;
     static constexpr auto kStalled = std::chrono::seconds(2);
-    // A beep asked for that long ago is no answer to a click any more.
-    static constexpr auto kStale = std::chrono::milliseconds(1500);
     // A server that never tells the end of a sound holds up the bell no longer than this.
     static constexpr auto kGiveUp = std::chrono::seconds(10);
 
@@ -87,7 +85,6 @@ public:
         {
             const std::lock_guard lock(mutex_);
             waiting_ = true;
-            askedAt_ = Clock::now();
             if (!started_) {
                 started_ = true;
                 // It lives to the end of the program; a hung server may keep it waiting.
@@ -115,7 +112,6 @@ private:
         for (;;) {
             wake_.wait(lock, [this] { return waiting_; });
             waiting_ = false;
-            if (Clock::now() - askedAt_ > kStale) continue;
             lock.unlock();
             const Canberra* ca = canberra();
             lock.lock();
@@ -137,7 +133,6 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     bool waiting_ = false;
-    Clock::time_point askedAt_;  // of the beep waiting
     std::uint32_t playing_ = 0;  // the sound that the server has yet to finish, or 0
     bool started_ = false;
 };
