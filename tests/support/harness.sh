@@ -92,6 +92,9 @@ harness_begin() {
     export XDG_RUNTIME_DIR=$H_TMP/runtime XDG_CONFIG_HOME=$H_TMP/config
     export XDG_CACHE_HOME=$H_TMP/cache XDG_DATA_HOME=$H_TMP/data HOME=$H_TMP/home
     mkdir -m 700 "$XDG_RUNTIME_DIR"
+    # Whatever falls back to the temporary folder (Qt's runtime folder where none is set, among
+    # others) stays in the test's own as well.
+    export TMPDIR=$H_TMP
     mkdir -p "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME" "$HOME"
     unset DISPLAY WAYLAND_DISPLAY QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS SESSION_MANAGER
 }
