@@ -3,10 +3,18 @@
 # server, session and accessibility buses and speech-dispatcher (its dummy module), started on
 # the title view; the board command by its access keys; flat review to find every space and
 # Orca's click to act; what Orca said read from its debug file (orca_game.py has the cases).
-# Usage: orca_game.sh <pigmora> <plan>
+# With a window manager named, under that one (GNOME's mutter, KDE's KWin), as on a desktop.
+# Usage: orca_game.sh <pigmora> <plan> [mutter|kwin]
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../support/harness.sh"
+wm=${3:-}
+case $wm in
+"") ;;
+mutter) harness_need mutter ;;
+kwin) harness_need kwin_x11 ;;
+*) harness_fail "unknown window manager $wm" ;;
+esac
 harness_need Xvfb xdotool dbus-daemon dbus-send speech-dispatcher orca
 py=$(harness_python)
 harness_begin
@@ -14,6 +22,7 @@ start_xvfb 1280x1024
 start_session_bus
 start_atspi
 start_speech_dispatcher
+[ -z "$wm" ] || "start_$wm"
 export QT_QPA_PLATFORM=xcb
 
 "$1" >"$H_TMP/pigmora.log" 2>&1 &
@@ -21,7 +30,7 @@ game=$!
 harness_started "$game"
 win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Pigmora$' | head -n 1)
 [ -n "$win" ] || harness_fail "the main window did not appear"
-xdotool windowfocus --sync "$win"
+if [ -n "$wm" ]; then xdotool windowactivate --sync "$win"; else xdotool windowfocus --sync "$win"; fi
 start_orca
 "$py" "$here/orca_game.py" "$game" "$2"
 status=$?
