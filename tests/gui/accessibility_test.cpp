@@ -662,6 +662,44 @@ struct Notice {
 
 std::vector<Notice>* gNotices = nullptr;  // the one place a handler without context can write
 
+// What an active client is told, in the terms the tests compare: what changed and how, and
+// what a reader is given to say (a notification or an announcement) as the name "said".
+void recordNotice(QAccessibleEvent* event)
+{
+    QAccessibleInterface* iface = event->accessibleInterface();
+    Notice n{event->type(), iface ? str(iface->text(QAccessible::Name)) : "", ""};
+    if (event->type() == QAccessible::ValueChanged) {
+        n.value = str(static_cast<QAccessibleValueChangeEvent*>(event)->value().toString());
+    } else if (event->type() == QAccessible::StateChanged) {
+        const auto* change = static_cast<QAccessibleStateChangeEvent*>(event);
+        if (change->changedStates().checked) n.value = iface->state().checked ? "checked" : "unchecked";
+    } else if (event->type() == QAccessible::DescriptionChanged) {
+        n.value = str(iface->text(QAccessible::Description));
+    } else if (event->type() == QAccessible::ObjectShow && iface &&
+               iface->role() == QAccessible::Notification) {
+        n = {QAccessible::ObjectShow, "said", str(iface->text(QAccessible::Name))};
+    }
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    if (event->type() == QAccessible::Announcement) {
+        n = {QAccessible::ObjectShow, "said",
+             str(static_cast<QAccessibleAnnouncementEvent*>(event)->message())};
+    }
+#endif
+    gNotices->push_back(std::move(n));
+}
+
+void listen(std::vector<Notice>& notices)
+{
+    gNotices = &notices;
+    QAccessible::installUpdateHandler(recordNotice);
+}
+
+void stopListening()
+{
+    QAccessible::installUpdateHandler(nullptr);
+    gNotices = nullptr;
+}
+
 TEST_F(Accessibility, ColouringIsAnnouncedToAnActiveClient)
 {
     if (!QAccessible::isActive()) {
@@ -679,37 +717,14 @@ TEST_F(Accessibility, ColouringIsAnnouncedToAnActiveClient)
     }
     ASSERT_TRUE(green && blue);
     std::vector<Notice> notices;
-    gNotices = &notices;
-    QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
-        QAccessibleInterface* iface = event->accessibleInterface();
-        Notice n{event->type(), iface ? str(iface->text(QAccessible::Name)) : "", ""};
-        if (event->type() == QAccessible::ValueChanged) {
-            n.value = str(static_cast<QAccessibleValueChangeEvent*>(event)->value().toString());
-        } else if (event->type() == QAccessible::StateChanged) {
-            const auto* change = static_cast<QAccessibleStateChangeEvent*>(event);
-            if (change->changedStates().checked) n.value = iface->state().checked ? "checked" : "unchecked";
-        } else if (event->type() == QAccessible::DescriptionChanged) {
-            n.value = str(iface->text(QAccessible::Description));
-        } else if (event->type() == QAccessible::ObjectShow && iface &&
-                   iface->role() == QAccessible::Notification) {
-            n = {QAccessible::ObjectShow, "said", str(iface->text(QAccessible::Name))};
-        }
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-        if (event->type() == QAccessible::Announcement) {
-            n = {QAccessible::ObjectShow, "said",
-                 str(static_cast<QAccessibleAnnouncementEvent*>(event)->message())};
-        }
-#endif
-        gNotices->push_back(std::move(n));
-    });
+    listen(notices);
     green->click();
     QCoreApplication::processEvents();  // told once the click has ended
     blue->click();
     QCoreApplication::processEvents();
     w->game().ClickPiece(Piece::pct13);  // Space 22
     QCoreApplication::processEvents();
-    QAccessible::installUpdateHandler(nullptr);
-    gNotices = nullptr;
+    stopListening();
 
     const auto count = [&](QAccessible::Event type, const char* name, const std::string& value) {
         return std::count_if(notices.begin(), notices.end(), [&](const Notice& n) {
@@ -749,25 +764,10 @@ TEST_F(Accessibility, ColouringIsAnnouncedToAnActiveClient)
     // A board command makes the board anew, once, rather than telling each space (readers drop
     // a flood of notices, and what they were to say with it), and tells that it is shown.
     notices.clear();
-    gNotices = &notices;
-    QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
-        QAccessibleInterface* iface = event->accessibleInterface();
-        Notice n{event->type(), iface ? str(iface->text(QAccessible::Name)) : "", ""};
-        if (event->type() == QAccessible::ObjectShow && iface && iface->role() == QAccessible::Notification) {
-            n = {QAccessible::ObjectShow, "said", str(iface->text(QAccessible::Name))};
-        }
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-        if (event->type() == QAccessible::Announcement) {
-            n = {QAccessible::ObjectShow, "said",
-                 str(static_cast<QAccessibleAnnouncementEvent*>(event)->message())};
-        }
-#endif
-        gNotices->push_back(std::move(n));
-    });
+    listen(notices);
     w->boardAction(3)->trigger();
     QCoreApplication::processEvents();
-    QAccessible::installUpdateHandler(nullptr);
-    gNotices = nullptr;
+    stopListening();
     EXPECT_EQ(std::count_if(notices.begin(), notices.end(),
                             [](const Notice& n) { return n.type == E::DescriptionChanged; }), 0);
     EXPECT_EQ(count(E::ObjectCreated, "Board", ""), 1);

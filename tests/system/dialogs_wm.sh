@@ -3,7 +3,9 @@
 # X server and session bus of the test's own, as a player meets them:
 #  - the lose and win dialogs, opened by real clicks: a caption bar (_NET_FRAME_EXTENTS) showing
 #    the whole caption (its text, as the manager draws it on a wide window of the same kind, found
-#    in a screenshot of the dialog's frame), no minimise, maximise or close offered
+#    in a screenshot of the dialog's frame; under mutter 44 and later, whose frames would cut the
+#    win dialog's caption short, no frame and the game's own bar, pixel for pixel, above the
+#    client area), no minimise, maximise or close offered
 #    (_NET_WM_ALLOWED_ACTIONS; openbox keeps a close on every window), modal, the keyboard in
 #    it, and its place over the board of a main window that was moved;
 #  - a click on the board: the keyboard stays in the dialog, Alt+Y answers, the title view is back;
@@ -14,14 +16,16 @@
 #  - Alt+G while the main window has the X focus, then the manager's close (WM_DELETE_WINDOW): the
 #    game goes on and Alt+G opens the Game menu; Alt+N ends the program with exit code 0.
 # Usage: dialogs_wm.sh <openbox|mutter|kwin> <program> <plan program> <x_window program>
-#                      [folder for the screenshots]
+#                      <caption_bar_picture> [folder for the screenshots]
 set -u
 
 wm=${1:?window manager}
 prog=${2:?program}
 plan=${3:?plan program}
 x_window=${4:?x_window program}
-shots=${5:-$PWD/dialogs_$wm}
+bar_pictures=${5:?caption_bar_picture}
+shots=${6:-$PWD/dialogs_$wm}
+here=$(cd "$(dirname "$0")" && pwd)
 # The window of the dialogs' kind that caption_text starts in the background and kills by its
 # process id: exec, so that the id is the window's client's.
 caption_window=x_window_caption
@@ -41,6 +45,22 @@ start_xvfb_desktop 1024x768
 start_session_bus_bare
 "start_$wm"
 export QT_QPA_PLATFORM=xcb
+py=$(harness_python)
+
+# Where the game draws its own caption bar: mutter from 44 on, which names its version on its
+# check window.
+own_bar=
+if [ "$wm" = mutter ]; then
+    check=$(xprop -root _NET_SUPPORTING_WM_CHECK | sed -n 's/.*# //p')
+    version=$(xprop -id "$check" _MUTTER_VERSION | sed -n 's/.*= "\([0-9]*\).*/\1/p')
+    [ "${version:-0}" -ge 44 ] && own_bar=1
+    echo "mutter ${version:-of unknown version}: $([ -n "$own_bar" ] && echo "the game's own caption bar" || echo "mutter's frame")"
+fi
+mkdir -p "$H_TMP/pictures"
+QT_QPA_PLATFORM=offscreen "$bar_pictures" "$H_TMP/pictures" || harness_fail "caption_bar_picture"
+# How far the dialogs' client areas lie below their windows' tops.
+client_top=0
+[ -z "$own_bar" ] || client_top=$(identify -format %h "$H_TMP/pictures/lose-active.ppm")
 
 fail() { harness_fail "$wm: $*"; }
 ok() { echo "ok   $wm: $*"; }
@@ -127,7 +147,7 @@ title_view() {  # <when>
 }
 
 # frame <window> -> "left right top bottom" of the frame the manager drew around it
-frame() { xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,/ /g'; }
+frame() { xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= //; s/,/ /gp'; }
 caption_strip() {  # <window> <file>: the frame above the client area, as on the screen
     local left right top bottom x y width
     read -r left right top bottom <<<"$(frame "$1")"
@@ -171,6 +191,10 @@ check_dialog() {
     net_state "$id" | grep -q _NET_WM_STATE_MODAL || fail "$name: not modal: $(net_state "$id")"
     has_keyboard "$id" "$name opened"
 
+    if [ -n "$own_bar" ]; then
+        own_caption_bar "$id" "$name" "$dx" "$dy"
+        return
+    fi
     read -r left right top bottom <<<"$(frame "$id")"
     [ "${top:-0}" -gt "$((left + 8))" ] || fail "$name: no caption bar (frame $(frame "$id"))"
     caption_strip "$id" "$shots/$name-caption.png"
@@ -179,19 +203,8 @@ check_dialog() {
     size=$(convert "$text" -format '%[fx:w*h]' info:)
     found=$(compare -metric AE -fuzz 25% -dissimilarity-threshold 1 -subimage-search \
             "$shots/$name-caption.png" "$text" null: 2>&1 | awk '{print $1}')
-    if ! { [[ $found =~ ^[0-9]+ ]] && [ "${found%.*}" -le "$((size / 50))" ]; }; then
-        # mutter 44 and later draw the frames with GTK, whose title bar keeps a wide margin: a
-        # caption wider than the 272 pixels of the win dialog allow is cut short there, its
-        # beginning shown. Nothing the window asks for changes that margin.
-        [ "$wm" = mutter ] && [ -x /usr/libexec/mutter-x11-frames ] && [ "$name" = win ] ||
-            fail "$name: the caption bar does not show the whole caption \"$caption\" ($found of $size pixels differ; see $shots)"
-        convert "$text" -gravity west -crop 55%x100%+0+0 +repage "$H_TMP/caption-start.png"
-        found=$(compare -metric AE -fuzz 25% -dissimilarity-threshold 1 -subimage-search \
-                "$shots/$name-caption.png" "$H_TMP/caption-start.png" null: 2>&1 | awk '{print $1}')
-        [[ $found =~ ^[0-9]+ ]] && [ "${found%.*}" -le "$((size / 100))" ] ||
-            fail "$name: the caption bar does not show the beginning of \"$caption\" ($found pixels differ; see $shots)"
-        echo "NOTE: $wm: $name: the manager's GTK frame shows the caption's beginning only"
-    fi
+    [[ $found =~ ^[0-9]+ ]] && [ "${found%.*}" -le "$((size / 50))" ] ||
+        fail "$name: the caption bar does not show the whole caption \"$caption\" ($found of $size pixels differ; see $shots)"
 
     read -r x y <<<"$(abs "$id")"
     read -r cx cy <<<"$(client_origin)"
@@ -200,14 +213,41 @@ check_dialog() {
     ok "$name: caption bar with the whole caption, no minimise, maximise or close, modal, placed"
 }
 
+# own_caption_bar <id> <win|lose> <x> <y>: no frame of the manager's; the window is the game's
+# caption bar, active, pixel for pixel, above the client area, which stands at its place.
+own_caption_bar() {
+    local id=$1 name=$2 dx=$3 dy=$4 bar x y cx cy width height
+    [ -z "$(frame "$id" | tr -d ' 0')" ] || fail "$name: the manager framed it ($(frame "$id"))"
+    bar=$(identify -format %h "$H_TMP/pictures/$name-active.ppm")
+    read -r x y <<<"$(abs "$id")"
+    width=$(xwininfo -id "$id" | awk '/Width:/ {print $2}')
+    height=$(xwininfo -id "$id" | awk '/Height:/ {print $2}')
+    import -window root -crop "${width}x$bar+$x+$y" +repage -depth 8 "$shots/$name-caption.ppm"
+    [ "$("$py" "$here/../support/find_picture.py" "$shots/$name-caption.ppm" \
+          "$H_TMP/pictures/$name-active.ppm")" = "$H_TMP/pictures/$name-active.ppm 0 0" ] ||
+        fail "$name: the window's top is not the game's active caption bar (see $shots/$name-caption.ppm)"
+    read -r cx cy <<<"$(client_origin)"
+    [ "$((x - cx)) $((y + bar - cy))" = "$((dx - 50)) $((dy - 47))" ] ||
+        fail "$name: its client area at $x,$((y + bar)) with the main window's at $cx,$cy"
+    # Dragged by its bar, it moves as far as the pointer did.
+    xdotool mousemove $((x + 40)) $((y + bar / 2)) mousedown 1 sleep 0.2 \
+        mousemove $((x + 60)) $((y + bar / 2 + 10)) sleep 0.2 mousemove $((x + 80)) $((y + bar / 2 + 30)) \
+        sleep 0.2 mouseup 1
+    sleep 0.5
+    [ "$(abs "$id")" = "$((x + 40)) $((y + 30))" ] || fail "$name: dragged by 40,30 from $x,$y, it is at $(abs "$id")"
+    ok "$name: the game's caption bar with the whole caption (${width}x$bar over ${width}x$((height - bar))), no frame, no minimise, maximise or close, modal, placed, moved by a drag"
+}
+
 launch
 # Somewhere else than its own place: the dialogs keep their place over the board.
 xdotool windowmove "$win" 130 90  # no --sync: a manager may put it a little elsewhere
 sleep 1
 activate "$win"
 client_shot title
-caption_text "Sorry, You Lose!" "$shots/lose-caption-expected.png"
-caption_text "Congratulations - You're A Winner!" "$shots/win-caption-expected.png"
+if [ -z "$own_bar" ]; then
+    caption_text "Sorry, You Lose!" "$shots/lose-caption-expected.png"
+    caption_text "Congratulations - You're A Winner!" "$shots/win-caption-expected.png"
+fi
 activate "$win"
 
 lose_dialog
@@ -241,7 +281,7 @@ xdotool windowminimize "$win"
 sleep 1
 if xwininfo -id "$lose" | grep -q IsViewable; then
     read -r x y <<<"$(abs "$lose")"
-    xdotool mousemove $((x + 44)) $((y + 112)) click 1  # on "&Yes, OK"
+    xdotool mousemove $((x + 44)) $((y + client_top + 112)) click 1  # on "&Yes, OK"
 else
     activate "$lose"
     keys alt+y

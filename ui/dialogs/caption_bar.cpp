@@ -2,6 +2,7 @@
 
 #include "common/fonts.h"
 #include "common/wayland_desktop.h"
+#include "dialogs/x11_dialog_hints.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -89,14 +90,18 @@ QRect OwnCaptionFrame::bar() const
 
 void OwnCaptionFrame::beforeShow()
 {
-    if (owned() || dialog_ == nullptr || !wayland::active()) return;
+    if (owned() || dialog_ == nullptr) return;
+    if (!wayland::active() && !x11::managerCutsCaptions()) return;
     QWidget* dialog = dialog_;
-    const QSize client = dialog->size();
+    const QRect client = dialog->geometry();
     height_ = captionBarHeight();
     for (QWidget* child : dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (!child->isWindow()) child->move(child->pos() + QPoint(0, height_));
     dialog->setWindowFlag(Qt::FramelessWindowHint, true);
     dialog->setFixedSize(client.width(), client.height() + height_);
+    // Where the window's place is the client's to choose (X11), the client area stays where it
+    // was asked for and the bar goes above it.
+    dialog->setGeometry(QRect(client.topLeft() - QPoint(0, height_), dialog->size()));
     dialog->installEventFilter(this);
 }
 
@@ -160,7 +165,7 @@ void OwnCaptionFrame::afterShow()
 
 void OwnCaptionFrame::beforeHide()
 {
-    if (!owned() || dialog_ == nullptr) return;
+    if (!owned() || dialog_ == nullptr || !wayland::active()) return;
     disconnect(focusWatch_);
     focusWatch_ = {};
     if (tokenTimer_ != nullptr) tokenTimer_->stop();

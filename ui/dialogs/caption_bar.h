@@ -5,8 +5,11 @@
 // dialogs ask the compositor for no frame (client-side decoration) and draw a caption bar that
 // shows the caption alone; dragging it moves the dialog through the compositor. The dialog also
 // tells the compositor that it is modal where a protocol for that is offered, and while it is open
-// the keyboard goes back to it whenever another window of the game takes it. On every other
-// platform nothing here does anything: the window manager's caption bar serves.
+// the keyboard goes back to it whenever another window of the game takes it.
+//
+// On X11 the window manager's caption bar serves, but for a manager whose bar cuts the caption
+// short (x11::managerCutsCaptions()): there the dialog draws its own bar in a frameless window
+// just the same, and the rest stays with the X11 hints (dialogs/x11_dialog_hints.h).
 
 #include <QObject>
 #include <QPointer>
@@ -29,7 +32,7 @@ namespace pigmora::ui {
 int captionBarHeight();
 void paintCaptionBar(QPainter& painter, const QRect& bar, const QString& caption, bool active);
 
-// What a dialog does on Wayland around its showing and hiding; the dialog calls these from its
+// What a dialog does around its showing and hiding; the dialog calls these from its
 // setVisible().
 class OwnCaptionFrame final : public QObject {
 public:
@@ -44,7 +47,7 @@ public:
     // Before it is hidden, while the compositor still knows its window.
     void beforeHide();
 
-    // True once the dialog draws its own caption bar (on Wayland).
+    // True once the dialog draws its own caption bar.
     bool owned() const { return height_ > 0; }
 
 protected:

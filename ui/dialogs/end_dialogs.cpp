@@ -99,7 +99,8 @@ public:
         frame_ = new OwnCaptionFrame(this);
     }
 
-    // On Wayland the dialog draws its own caption bar (dialogs/caption_bar.h).
+    // On Wayland, and under a window manager whose caption bar would cut the caption short, the
+    // dialog draws its own caption bar (dialogs/caption_bar.h).
     void setVisible(bool visible) override
     {
         if (visible) frame_->beforeShow();

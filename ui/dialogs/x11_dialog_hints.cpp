@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #ifdef PIGMORA_HAVE_XCB
 #include <xcb/xcb.h>
@@ -42,15 +43,37 @@ xcb_atom_t atom(xcb_connection_t* c, const char* name)
     return result;
 }
 
-// Whether a window manager runs: it names its check window on the root window.
-bool managerRuns(xcb_connection_t* c, xcb_window_t root)
+// The running manager's check window, or none.
+xcb_window_t checkWindow(xcb_connection_t* c, xcb_window_t root)
 {
     const xcb_get_property_cookie_t cookie = xcb_get_property(
         c, 0, root, atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1);
     xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr);
-    const bool runs = reply != nullptr && xcb_get_property_value_length(reply) == 4;
+    xcb_window_t window = XCB_WINDOW_NONE;
+    if (reply != nullptr && xcb_get_property_value_length(reply) == 4)
+        std::memcpy(&window, xcb_get_property_value(reply), sizeof window);
     std::free(reply);
-    return runs;
+    return window;
+}
+
+// Whether a window manager runs: it names its check window on the root window.
+bool managerRuns(xcb_connection_t* c, xcb_window_t root)
+{
+    return checkWindow(c, root) != XCB_WINDOW_NONE;
+}
+
+// A text property of a window, empty where it has none.
+std::string textProperty(xcb_connection_t* c, xcb_window_t window, const char* name)
+{
+    const xcb_get_property_cookie_t cookie =
+        xcb_get_property(c, 0, window, atom(c, name), XCB_GET_PROPERTY_TYPE_ANY, 0, 64);
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr);
+    std::string text;
+    if (reply != nullptr && reply->format == 8)
+        text.assign(static_cast<const char*>(xcb_get_property_value(reply)),
+                    static_cast<std::size_t>(xcb_get_property_value_length(reply)));
+    std::free(reply);
+    return text;
 }
 #endif
 
@@ -92,9 +115,11 @@ protected:
             asked_ = dialog_->geometry();
             shown_.start();
             dialog_->setAttribute(Qt::WA_X11NetWmWindowTypeMenu);
+            if (dialog_->windowFlags().testFlag(Qt::FramelessWindowHint)) moveOnlyUndecorated();
         } else if (event->type() == QEvent::Move && typed_ && replaced_ < 2 &&
-                   shown_.elapsed() < kPlacingTime && dialog_->geometry() != asked_) {
-            // Only while the manager places the new window: a move by the player stays.
+                   shown_.elapsed() < kPlacingTime && dialog_->geometry() != asked_ &&
+                   nudged(dialog_->geometry().topLeft() - asked_.topLeft())) {
+            // Only a manager's nudge while it places the new window: a move by the player stays.
             ++replaced_;
             QTimer::singleShot(0, this, [this] {
                 if (dialog_ && dialog_->isVisible()) dialog_->setGeometry(asked_);
@@ -135,6 +160,26 @@ protected:
     }
 
 private:
+    // A window that draws its own caption bar: the toolkit then asks for no frame but leaves the
+    // functions open, and the manager would offer its close (a key such as Alt+F4). Moving stays.
+    void moveOnlyUndecorated()
+    {
+#ifdef PIGMORA_HAVE_XCB
+        xcb_connection_t* c = connection();
+        if (c == nullptr) return;
+        constexpr std::uint32_t kFunctions = 1U << 0U;
+        constexpr std::uint32_t kDecorations = 1U << 1U;
+        constexpr std::uint32_t kMove = 1U << 2U;
+        // flags, functions, decorations, input mode, status
+        const std::uint32_t hints[5] = {kFunctions | kDecorations, kMove, 0, 0, 0};
+        const xcb_atom_t motif = atom(c, "_MOTIF_WM_HINTS");
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE,
+                            static_cast<xcb_window_t>(dialog_->internalWinId()), motif, motif, 32,
+                            5, hints);
+        xcb_flush(c);
+#endif
+    }
+
     void focusDialog()
     {
 #ifdef PIGMORA_HAVE_XCB
@@ -163,8 +208,12 @@ private:
 #endif
     }
 
+    // A few pixels off, as a manager's placement puts it; a drag by the player goes further.
+    static bool nudged(QPoint by) { return qAbs(by.x()) <= kNudge && qAbs(by.y()) <= kNudge; }
+
     QPointer<QWidget> dialog_;
     static constexpr qint64 kPlacingTime = 2000;  // ms after the first show
+    static constexpr int kNudge = 8;              // pixels
 
     QRect asked_;            // the dialog's client area, where it asked to be
     QElapsedTimer shown_;    // since the first show
@@ -179,6 +228,26 @@ void prepareModalDialog(QWidget& dialog)
 {
     if (!onX11()) return;
     new DialogHints(dialog);
+}
+
+// mutter draws its X11 frames through a GTK client from version 44 on, whose title bar keeps a
+// margin for buttons that the dialog does not have: the win dialog's caption no longer fits in
+// its 272 pixels and is cut short. Nothing the window asks for changes that margin, and the
+// manager tells only its version (on its check window), not the room it leaves.
+bool managerCutsCaptions()
+{
+    if (!onX11()) return false;
+#ifdef PIGMORA_HAVE_XCB
+    xcb_connection_t* c = connection();
+    if (c == nullptr) return false;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const xcb_window_t check = checkWindow(c, root);
+    if (check == XCB_WINDOW_NONE) return false;
+    const std::string version = textProperty(c, check, "_MUTTER_VERSION");
+    return !version.empty() && std::atoi(version.c_str()) >= 44;
+#else
+    return false;
+#endif
 }
 
 }  // namespace pigmora::ui::x11

@@ -12,4 +12,8 @@ namespace pigmora::ui::x11 {
 // keyboard focus that goes to another window of the program comes back to the dialog.
 void prepareModalDialog(QWidget& dialog);
 
+// Whether the running window manager draws a caption bar that leaves too little room for a
+// dialog's caption in the dialogs' fixed widths, so that the dialog is better off drawing its own.
+bool managerCutsCaptions();
+
 }  // namespace pigmora::ui::x11
