@@ -176,13 +176,7 @@ public:
     // One timed press through the space's accessible action, repainted through the backing store.
     double press(const ClickCase& c)
     {
-        QAccessibleInterface* space =
-            QAccessible::queryAccessibleInterface(board_)->child(index(c.space));
-        const Clock::time_point t0 = Clock::now();
-        space->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-        QCoreApplication::sendPostedEvents(board_, QEvent::MetaCall);  // the queued click
-        board_->repaint(c.dirty);
-        const double ms = msSince(t0);
+        const double ms = timedPress(c, false);
         // What the click tells clients: posted below the repaint, so after the pixel.
         flushEvents();
         if (window_.game().state().colourOf(c.space) != c.colour) {
@@ -193,17 +187,7 @@ public:
     }
 
     // The same press, timed until the change has been told to clients too.
-    double pressAndTell(const ClickCase& c)
-    {
-        QAccessibleInterface* space =
-            QAccessible::queryAccessibleInterface(board_)->child(index(c.space));
-        const Clock::time_point t0 = Clock::now();
-        space->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-        QCoreApplication::sendPostedEvents(board_, QEvent::MetaCall);  // the queued click
-        board_->repaint(c.dirty);
-        QCoreApplication::sendPostedEvents();  // told
-        return msSince(t0);
-    }
+    double pressAndTell(const ClickCase& c) { return timedPress(c, true); }
 
     void setUpBoard(int board, bool fromTitle)
     {
@@ -257,6 +241,20 @@ public:
     }
 
 private:
+    // The press action, its queued click delivered and the board repainted; with untilTold, what
+    // the click posted for clients is sent inside the time as well. The look-up is not timed.
+    double timedPress(const ClickCase& c, bool untilTold)
+    {
+        QAccessibleInterface* space =
+            QAccessible::queryAccessibleInterface(board_)->child(index(c.space));
+        const Clock::time_point t0 = Clock::now();
+        space->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCoreApplication::sendPostedEvents(board_, QEvent::MetaCall);  // the queued click
+        board_->repaint(c.dirty);
+        if (untilTold) QCoreApplication::sendPostedEvents();
+        return msSince(t0);
+    }
+
     // Every white space of every board with a colour that fits, and the region the window really
     // repaints on the board after the click.
     void findCases()

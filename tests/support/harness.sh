@@ -563,6 +563,26 @@ send_keys() {
     xdotool key --delay 150 "$@"
 }
 
+# x_menus_shown: how many override-redirect windows are mapped: the toolkit's open menus.
+x_menus_shown() {
+    local w n=0
+    for w in $(xwininfo -root -children | awk '/^ +0x/ {print $1}'); do
+        xwininfo -id "$w" | grep -q IsViewable &&
+            xwininfo -id "$w" | grep -q 'Override Redirect State: yes' && n=$((n + 1))
+    done
+    echo "$n"
+}
+x_more_menus_than() { [ "$(x_menus_shown)" -gt "$1" ]; }
+
+# opens_menu <command...>: true when a menu more is shown within 3 s of the command, which gives
+# the keys (Alt+G, say) to the main window.
+opens_menu() {
+    local before
+    before=$(x_menus_shown)
+    "$@"
+    harness_wait 31 x_more_menus_than "$before"
+}
+
 # play_clicks <arguments of "plan clicks">: the plan's clicks at their places in the game's client
 # area, a pointer motion and a button click each; how many in H_CLICKS. H_CLICK_DELAY (ms from
 # press to release, 20) and H_CLICK_PAUSE (s after each click, 0.03; 0 for none) set the pace.

@@ -10,13 +10,12 @@
 #    window inside it);
 # and the ways that end the program with it: Alt+N, and the main window destroyed by another
 # client while the win dialog is open (exit code 0 both).
-# Usage: dialog_endings_x11.sh <program> <plan program> <x_close_window> <x_destroy_window>
+# Usage: dialog_endings_x11.sh <program> <plan program> <x_window program>
 set -u
 
 prog=${1:?program}
 plan=${2:?plan program}
-close_window=${3:?x_close_window}
-destroy_window=${4:?x_destroy_window}
+x_window=${3:?x_window program}
 
 . "$(dirname "$0")/../support/harness.sh"
 harness_need Xvfb xdotool xprop xwininfo
@@ -70,17 +69,8 @@ open_dialog() {  # <board> <lose | win>: sets dlg
         failures=$((failures + 1))
     fi
 }
-popups() {  # mapped override-redirect windows: the toolkit's menus
-    local w n=0
-    for w in $(xwininfo -root -children | awk '/^ +0x/ {print $1}'); do
-        xwininfo -id "$w" | grep -q IsViewable &&
-            xwininfo -id "$w" | grep -q 'Override Redirect State: yes' && n=$((n + 1))
-    done
-    echo "$n"
-}
 # After the dialog: gone, the program running, Alt+G opening the Game menu.
 game_menu_opens() {  # <case>
-    local before
     for _ in $(seq 50); do
         xwininfo -id "$dlg" 2>/dev/null | grep -q IsViewable || break
         sleep 0.1
@@ -89,13 +79,7 @@ game_menu_opens() {  # <case>
         echo "FAIL: $1: the dialog stayed open"; failures=$((failures + 1)); return
     fi
     kill -0 "$pid" 2>/dev/null || { echo "FAIL: $1: the program ended"; failures=$((failures + 1)); return; }
-    before=$(popups)
-    keys "$win" alt+g
-    for _ in $(seq 30); do
-        [ "$(popups)" -gt "$before" ] && break
-        sleep 0.1
-    done
-    if [ "$(popups)" -gt "$before" ]; then
+    if opens_menu keys "$win" alt+g; then
         echo "ok   $1: Alt+G opens the Game menu"
     else
         echo "FAIL: $1: Alt+G no longer opens the Game menu"
@@ -133,14 +117,14 @@ stop
 launch
 open_dialog 1 lose
 xdotool windowfocus --sync "$dlg"
-"$close_window" "$dlg"
+"$x_window" close "$dlg"
 game_menu_opens "closed by WM_DELETE_WINDOW"
 stop
 
 launch
 open_dialog 3 win
 keys "$win" alt+g
-"$close_window" "$dlg"
+"$x_window" close "$dlg"
 game_menu_opens "board 3 won, Alt+G on the main window, then closed by WM_DELETE_WINDOW"
 stop
 
@@ -151,7 +135,7 @@ program_ends "Alt+N"
 
 launch
 open_dialog 3 win
-"$destroy_window" "$win"
+"$x_window" destroy "$win"
 program_ends "the main window destroyed with the win dialog open"
 
 [ "$failures" = 0 ] || { echo "$failures case(s) failed"; exit 1; }

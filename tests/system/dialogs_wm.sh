@@ -15,18 +15,21 @@
 #  - the dialog minimised: both shown, the dialog active, Alt+Y answers;
 #  - Alt+G while the main window has the X focus, then the manager's close (WM_DELETE_WINDOW): the
 #    game goes on and Alt+G opens the Game menu; Alt+N ends the program with exit code 0.
-# Usage: dialogs_wm.sh <openbox|mutter|kwin> <program> <plan program> <x_close_window>
-#                      <x_caption_window> <caption_bar_picture> [folder for the screenshots]
+# Usage: dialogs_wm.sh <openbox|mutter|kwin> <program> <plan program> <x_window program>
+#                      <caption_bar_picture> [folder for the screenshots]
 set -u
 
 wm=${1:?window manager}
 prog=${2:?program}
 plan=${3:?plan program}
-close_window=${4:?x_close_window}
-caption_window=${5:?x_caption_window}
-bar_pictures=${6:?caption_bar_picture}
-shots=${7:-$PWD/dialogs_$wm}
+x_window=${4:?x_window program}
+bar_pictures=${5:?caption_bar_picture}
+shots=${6:-$PWD/dialogs_$wm}
 here=$(cd "$(dirname "$0")" && pwd)
+# The window of the dialogs' kind that caption_text starts in the background and kills by its
+# process id: exec, so that the id is the window's client's.
+caption_window=x_window_caption
+x_window_caption() { exec "$x_window" caption "$@"; }
 
 . "$(dirname "$0")/../support/harness.sh"
 case $wm in
@@ -307,25 +310,11 @@ check_dialog "$won" "Congratulations - You're A Winner!" 176 101 win
 # The keys go to the main window, as when a tool gives it the focus; then the manager's close.
 xdotool windowfocus "$win"
 keys alt+g
-"$close_window" "$won"
+"$x_window" close "$won"
 gone "Congratulations - You're A Winner!"
 kill -0 "$pid" 2>/dev/null || fail "the program ended when the win dialog was closed"
-popups() {  # mapped override-redirect windows: the toolkit's menus
-    local w n=0
-    for w in $(xwininfo -root -children | awk '/^ +0x/ {print $1}'); do
-        xwininfo -id "$w" | grep -q IsViewable &&
-            xwininfo -id "$w" | grep -q 'Override Redirect State: yes' && n=$((n + 1))
-    done
-    echo "$n"
-}
-before=$(popups)
-activate "$win"
-keys alt+g
-for _ in $(seq 30); do
-    [ "$(popups)" -gt "$before" ] && break
-    sleep 0.1
-done
-[ "$(popups)" -gt "$before" ] ||
+alt_g_to_main_window() { activate "$win"; keys alt+g; }
+opens_menu alt_g_to_main_window ||
     fail "Alt+G does not open the Game menu after the win dialog was closed by the manager"
 keys Escape Escape
 ok "Alt+G, the manager's close of the win dialog, then Alt+G opens the Game menu"

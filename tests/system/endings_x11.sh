@@ -4,12 +4,12 @@
 #    in the title view, with the help window open, and with the lose dialog open;
 #  - the X server dies in the middle of a game: the program ends with exit code 1;
 #  - SIGTERM while the lose dialog is open: the program ends, and not by a core dump.
-# Usage: endings_x11.sh <program> <plan program> <x_destroy_window>
+# Usage: endings_x11.sh <program> <plan program> <x_window program>
 set -u
 
 prog=${1:?program}
 H_PLAN=${2:?plan program}
-destroy=${3:?x_destroy_window}
+x_window=${3:?x_window program}
 
 . "$(dirname "$0")/../support/harness.sh"
 harness_need Xvfb xdotool xwininfo
@@ -53,7 +53,7 @@ ended() {
 }
 
 launch && {
-    "$destroy" "$win"
+    "$x_window" destroy "$win"
     ended "main window destroyed in the title view" 0
 }
 stop
@@ -61,13 +61,13 @@ stop
 launch && {
     send_keys "$win" alt+h p
     wait_window 'Playing "Pigmora"' >/dev/null || fail "the help window did not open"
-    "$destroy" "$win"
+    "$x_window" destroy "$win"
     ended "main window destroyed with the help window open" 0
 }
 stop
 
 launch && lose && {
-    "$destroy" "$win" || fail "could not destroy the main window"
+    "$x_window" destroy "$win" || fail "could not destroy the main window"
     ended "main window destroyed with the lose dialog open" 0
 }
 stop
