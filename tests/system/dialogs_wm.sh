@@ -26,10 +26,6 @@ x_window=${4:?x_window program}
 bar_pictures=${5:?caption_bar_picture}
 shots=${6:-$PWD/dialogs_$wm}
 here=$(cd "$(dirname "$0")" && pwd)
-# The window of the dialogs' kind that caption_text starts in the background and kills by its
-# process id: exec, so that the id is the window's client's.
-caption_window=x_window_caption
-x_window_caption() { exec "$x_window" caption "$@"; }
 
 . "$(dirname "$0")/../support/harness.sh"
 case $wm in
@@ -160,7 +156,7 @@ caption_strip() {  # <window> <file>: the frame above the client area, as on the
 # KWin numbers a second window of the same caption.
 caption_text() {  # <caption> <file>
     local ref box
-    "$caption_window" "$1" 700 100 560 >"$H_TMP/caption.id" &
+    "$x_window" caption "$1" 700 100 560 >"$H_TMP/caption.id" &
     ref=$!
     harness_wait 50 test -s "$H_TMP/caption.id" || fail "no window of the dialog's kind"
     sleep 1

@@ -19,7 +19,7 @@ harness_need Xvfb xdotool dbus-daemon dbus-send speech-dispatcher orca
 py=$(harness_python)
 harness_begin
 start_xvfb 1280x1024
-start_session_bus
+start_session_bus_bare
 start_atspi
 start_speech_dispatcher
 [ -z "$wm" ] || "start_$wm"
