@@ -4,9 +4,10 @@
   2. Game > Board > 1 by its access keys: Orca says so, and flat review reaches all 64 spaces.
   3. A whole game won, every space clicked through flat review; each click acts on its own item:
      Orca says that space, its colour and the new score, and a region's click changes nothing.
-     Press actions behind the win dialog change nothing; Orca reads the dialog with its question.
-  4. A game lost; Orca reads the lose dialog with the final score and its question; presses
-     behind it change nothing.
+     Press actions behind the win dialog change nothing; Orca reads the dialog with its question
+     and the button that has the keyboard.
+  4. A game lost; Orca reads the lose dialog with the final score, its question and the button
+     that has the keyboard; presses behind it change nothing.
 Usage: orca_game.py <pigmora pid> <plan>   (from orca_game.sh)"""
 
 import os
@@ -71,14 +72,16 @@ def move_to(step, at):
     return step
 
 
-def click(what):
-    """Orca's left click on the flat review item; what it said after."""
+def click(*what):
+    """Orca's left click on the flat review item; what it said after, once it has said each of
+    `what`."""
     mark = orca.mark()
     subprocess.run(["xdotool", "key", "--delay", "120", "KP_Divide"], check=True)
-    if what is None:
+    if not what:
         time.sleep(1.2)
         return orca.since(mark)
-    return orca.wait_for(mark, lambda s: any(what in u for u in s), f'"{what}"')
+    return orca.wait_for(mark, lambda s: all(any(w in u for u in s) for w in what),
+                         " and ".join(f'"{w}"' for w in what))
 
 
 def board_command(n):
@@ -129,8 +132,9 @@ def playing_pass(colour, wanted, at, score, last_score):
         at = move_to(steps[name], at)
         score += wanted[name]
         if score == last_score:
-            # The winning click: the win dialog opens, and Orca reads it with its question.
-            return at, score, click("Play Again?")
+            # The winning click: the win dialog opens, and Orca reads it with its question and
+            # the button that has the keyboard.
+            return at, score, click("Play Again?", "Yes Please!")
         click(f"{name} {colour.lower()}, score {score}")
     return at, score, None
 
@@ -146,7 +150,7 @@ at = choose("Red", steps, None)
 for region in sorted((n for n in NAMES if n.startswith("Region")), key=lambda n: steps[n]):
     before = colours(main_window(app))
     at = move_to(steps[region], at)
-    said = click(None)
+    said = click()
     if any("score" in u for u in said) or colours(main_window(app)) != before:
         fail(f"clicking {region} changed something: {said}")
 score, opened = 0, None
@@ -201,10 +205,12 @@ final_score = str(lose[-1][2])
 
 def read_whole(said):
     text = " ".join(said)
-    return "Try Again?" in text and "Final Score" in text and f"= {final_score}" in " ".join(text.split())
+    return ("Try Again?" in text and "Final Score" in text and "Yes, OK" in text
+            and f"= {final_score}" in " ".join(text.split()))
 
 
-spoken = orca.wait_for(mark, read_whole, f'the lose dialog with "Final Score = {final_score}" and "Try Again?"')
+spoken = orca.wait_for(mark, read_whole,
+                       f'the lose dialog with "Final Score = {final_score}", "Try Again?" and "Yes, OK"')
 print("lost by ear; the lose dialog read:", spoken)
 behind_dialog(LOSE_CAPTION)
 subprocess.run(["xdotool", "key", "--delay", "150", "alt+y"], check=True)
