@@ -9,7 +9,9 @@
 #    and client area native windows of their own: with a dialog open, the main window has no
 #    window inside it);
 # and the ways that end the program with it: Alt+N, and the main window destroyed by another
-# client while the win dialog is open (exit code 0 both).
+# client while the win dialog is open (exit code 0 both). Also: with the check window of a window
+# manager that ended left named on the root window, the main window focused by a tool hands the
+# keyboard on to the dialog, and Alt+Y answers it.
 # Usage: dialog_endings_x11.sh <program> <plan program> <x_window program>
 set -u
 
@@ -126,6 +128,21 @@ open_dialog 3 win
 keys "$win" alt+g
 "$x_window" close "$dlg"
 game_menu_opens "board 3 won, Alt+G on the main window, then closed by WM_DELETE_WINDOW"
+stop
+
+launch
+"$x_window" left-check
+open_dialog 1 lose
+xdotool windowfocus "$win"
+sleep 0.5
+if [ "$(xdotool getwindowfocus)" = "$dlg" ]; then
+    xdotool key --delay 150 alt+y
+    game_menu_opens "a manager's check window left behind, the main window focused: the keyboard back in the dialog, Alt+Y"
+else
+    echo "FAIL: a manager's check window left behind: the main window focused keeps the keyboard from the dialog"
+    failures=$((failures + 1))
+fi
+xprop -root -remove _NET_SUPPORTING_WM_CHECK
 stop
 
 launch

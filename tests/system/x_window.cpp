@@ -7,6 +7,9 @@
 //       asks a window to close as a window manager's close button does: WM_DELETE_WINDOW.
 //   x_window destroy <window id>
 //       destroys a window, as some window tools do to "close" one.
+//   x_window left-check
+//       names on the root window a window manager's check window that is gone, as a manager
+//       that ended without tidying up leaves it.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -22,7 +25,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: x_window caption <caption> <width> <x> <y>\n"
     "       x_window close <window id>\n"
-    "       x_window destroy <window id>\n";
+    "       x_window destroy <window id>\n"
+    "       x_window left-check\n";
 
 Window windowId(const char* text) { return static_cast<Window>(std::strtoul(text, nullptr, 0)); }
 
@@ -81,6 +85,15 @@ void askToClose(Display* display, Window window)
     XSendEvent(display, window, False, NoEventMask, &event);
 }
 
+void leaveCheckWindow(Display* display)
+{
+    const Window root = DefaultRootWindow(display);
+    Window gone = XCreateSimpleWindow(display, root, 0, 0, 1, 1, 0, 0, 0);
+    XChangeProperty(display, root, XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False),
+                    XA_WINDOW, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&gone), 1);
+    XDestroyWindow(display, gone);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -89,7 +102,8 @@ int main(int argc, char* argv[])
     const bool caption = command == "caption" && argc == 6;
     const bool close = command == "close" && argc == 3;
     const bool destroy = command == "destroy" && argc == 3;
-    if (!caption && !close && !destroy) {
+    const bool leftCheck = command == "left-check" && argc == 2;
+    if (!caption && !close && !destroy && !leftCheck) {
         std::fputs(kUsage, stderr);
         return 2;
     }
@@ -103,6 +117,7 @@ int main(int argc, char* argv[])
     }
     if (close) askToClose(display, windowId(argv[2]));
     if (destroy) XDestroyWindow(display, windowId(argv[2]));
+    if (leftCheck) leaveCheckWindow(display);
     XSync(display, False);
     XCloseDisplay(display);
     return 0;

@@ -43,16 +43,28 @@ xcb_atom_t atom(xcb_connection_t* c, const char* name)
     return result;
 }
 
-// The running manager's check window, or none.
-xcb_window_t checkWindow(xcb_connection_t* c, xcb_window_t root)
+// The window named by a window's _NET_SUPPORTING_WM_CHECK, or none. A window that is gone gives
+// none: its error is the caller's answer, not the toolkit's to log.
+xcb_window_t namedCheckWindow(xcb_connection_t* c, xcb_window_t of)
 {
     const xcb_get_property_cookie_t cookie = xcb_get_property(
-        c, 0, root, atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1);
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr);
+        c, 0, of, atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1);
+    xcb_generic_error_t* error = nullptr;
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, &error);
+    std::free(error);
     xcb_window_t window = XCB_WINDOW_NONE;
     if (reply != nullptr && xcb_get_property_value_length(reply) == 4)
         std::memcpy(&window, xcb_get_property_value(reply), sizeof window);
     std::free(reply);
+    return window;
+}
+
+// The running manager's check window, or none. A manager that has ended may have left the root
+// window's property behind; its check window, gone or reused, no longer names itself.
+xcb_window_t checkWindow(xcb_connection_t* c, xcb_window_t root)
+{
+    const xcb_window_t window = namedCheckWindow(c, root);
+    if (window == XCB_WINDOW_NONE || namedCheckWindow(c, window) != window) return XCB_WINDOW_NONE;
     return window;
 }
 
@@ -62,12 +74,14 @@ bool managerRuns(xcb_connection_t* c, xcb_window_t root)
     return checkWindow(c, root) != XCB_WINDOW_NONE;
 }
 
-// A text property of a window, empty where it has none.
+// A text property of a window, empty where it has none or where the window is gone.
 std::string textProperty(xcb_connection_t* c, xcb_window_t window, const char* name)
 {
     const xcb_get_property_cookie_t cookie =
         xcb_get_property(c, 0, window, atom(c, name), XCB_GET_PROPERTY_TYPE_ANY, 0, 64);
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr);
+    xcb_generic_error_t* error = nullptr;
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, &error);
+    std::free(error);
     std::string text;
     if (reply != nullptr && reply->format == 8)
         text.assign(static_cast<const char*>(xcb_get_property_value(reply)),
