@@ -68,8 +68,7 @@ launch() {
     "$prog" >>"$H_TMP/game.log" 2>&1 &
     pid=$!
     harness_started "$pid"
-    win=$(timeout 30 xdotool search --sync --onlyvisible --all --pid "$pid" --name '^Pigmora$' | head -n 1)
-    [ -n "$win" ] || fail "no window with the caption Pigmora appeared"
+    win=$(wait_window Pigmora 30 "$pid") || fail "no window with the caption Pigmora appeared"
     sleep 1
 }
 abs() {  # window -> "x y" of its client area's top-left corner on the screen
@@ -106,8 +105,7 @@ start_board() {
 }
 dlg=
 dialog() {  # <caption>: sets dlg to the dialog's window
-    dlg=$(timeout 10 xdotool search --sync --onlyvisible --all --pid "$pid" --name "^$1\$" | head -n 1)
-    [ -n "$dlg" ] || fail "no dialog with the caption \"$1\""
+    dlg=$(wait_window "$1" 10 "$pid") || fail "no dialog with the caption \"$1\""
     sleep 1
 }
 gone() {

@@ -28,8 +28,9 @@ export QT_QPA_PLATFORM=xcb
 "$1" >"$H_TMP/pigmora.log" 2>&1 &
 game=$!
 harness_started "$game"
-win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Pigmora$' | head -n 1)
-[ -n "$win" ] || harness_fail "the main window did not appear"
+# Polled rather than xdotool's --sync, whose search fails as a whole when a window goes
+# meanwhile, as a window manager's own do while it starts.
+win=$(wait_window Pigmora 20 "$game") || harness_fail "the main window did not appear"
 if [ -n "$wm" ]; then xdotool windowactivate --sync "$win"; else xdotool windowfocus --sync "$win"; fi
 start_orca
 "$py" "$here/orca_game.py" "$game" "$2"
