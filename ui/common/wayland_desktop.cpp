@@ -249,8 +249,8 @@ wl_proxy* requestToken(Registry* r, std::string* text)
     wl_proxy* activation = global(xdgActivationV1, 1);
     if (activation == nullptr) return nullptr;
     const std::uint32_t version = wl_proxy_get_version(activation);
-    wl_proxy* token = wl_proxy_marshal_flags(activation, 1, &xdgActivationTokenV1, version, 0,
-                                             nullptr);
+    wl_proxy* token = wl_proxy_marshal_flags(activation, request::kGetToken, &xdgActivationTokenV1,
+                                             version, 0, nullptr);
     // The compositor weighs the request by the input that led to it and the window that had it.
     // Qt hands out the seat and its last serial only where there is a seat.
     if (offers("wl_seat")) {
@@ -260,13 +260,13 @@ wl_proxy* requestToken(Registry* r, std::string* text)
         const auto serial = static_cast<std::uint32_t>(reinterpret_cast<quintptr>(
             ni->nativeResourceForIntegration(QByteArrayLiteral("serial"))));
         if (seat != nullptr && serial != 0)
-            wl_proxy_marshal_flags(token, 0, nullptr, version, 0, serial, seat);
+            wl_proxy_marshal_flags(token, request::kTokenSerial, nullptr, version, 0, serial, seat);
     }
     if (wl_surface* focused = surfaceOf(QGuiApplication::focusWindow()))
-        wl_proxy_marshal_flags(token, 2, nullptr, version, 0, focused);
+        wl_proxy_marshal_flags(token, request::kTokenSurface, nullptr, version, 0, focused);
     wl_proxy_add_listener(token, reinterpret_cast<void (**)(void)>(
                                      const_cast<TokenListener*>(&kTokenListener)), text);
-    wl_proxy_marshal_flags(token, 3, nullptr, version, 0);
+    wl_proxy_marshal_flags(token, request::kTokenCommit, nullptr, version, 0);
     wl_display_flush(r->display);
     return token;
 }
@@ -274,14 +274,15 @@ wl_proxy* requestToken(Registry* r, std::string* text)
 void sendActivate(Registry* r, const std::string& token, wl_surface* target)
 {
     wl_proxy* activation = global(xdgActivationV1, 1);
-    wl_proxy_marshal_flags(activation, 2, nullptr, wl_proxy_get_version(activation), 0,
-                           token.c_str(), target);
+    wl_proxy_marshal_flags(activation, request::kActivate, nullptr,
+                           wl_proxy_get_version(activation), 0, token.c_str(), target);
     wl_display_flush(r->display);
 }
 
 void destroyToken(wl_proxy* token)
 {
-    wl_proxy_marshal_flags(token, 4, nullptr, wl_proxy_get_version(token), WL_MARSHAL_FLAG_DESTROY);
+    wl_proxy_marshal_flags(token, request::kTokenDestroy, nullptr, wl_proxy_get_version(token),
+                           WL_MARSHAL_FLAG_DESTROY);
 }
 
 }  // namespace

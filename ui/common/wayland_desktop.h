@@ -28,6 +28,26 @@ extern const wl_interface xdgToplevelDecorationV1;  // zxdg_toplevel_decoration_
 extern const wl_interface xdgActivationV1;        // xdg_activation_v1
 extern const wl_interface xdgActivationTokenV1;   // xdg_activation_token_v1
 
+// The requests by their place in those interfaces, for wl_proxy_marshal_flags().
+namespace request {
+constexpr std::uint32_t kDestroy = 0;             // destroy, where it comes first (not gtk_*)
+constexpr std::uint32_t kSystemBellRing = 1;      // xdg_system_bell_v1.ring
+constexpr std::uint32_t kGetGtkSurface = 0;       // gtk_shell1.get_gtk_surface
+constexpr std::uint32_t kGtkShellBell = 2;        // gtk_shell1.system_bell
+constexpr std::uint32_t kGtkSurfaceModal = 1;     // gtk_surface1.set_modal
+constexpr std::uint32_t kGetXdgDialog = 1;        // xdg_wm_dialog_v1.get_xdg_dialog
+constexpr std::uint32_t kDialogModal = 1;         // xdg_dialog_v1.set_modal
+constexpr std::uint32_t kGetDecoration = 1;       // zxdg_decoration_manager_v1.get_toplevel_decoration
+constexpr std::uint32_t kSetDecorationMode = 1;   // zxdg_toplevel_decoration_v1.set_mode
+constexpr std::uint32_t kClientSide = 1;          //   its mode client_side
+constexpr std::uint32_t kGetToken = 1;            // xdg_activation_v1.get_activation_token
+constexpr std::uint32_t kActivate = 2;            // xdg_activation_v1.activate
+constexpr std::uint32_t kTokenSerial = 0;         // xdg_activation_token_v1.set_serial
+constexpr std::uint32_t kTokenSurface = 2;        // xdg_activation_token_v1.set_surface
+constexpr std::uint32_t kTokenCommit = 3;         // xdg_activation_token_v1.commit
+constexpr std::uint32_t kTokenDestroy = 4;        // xdg_activation_token_v1.destroy
+}  // namespace request
+
 // True when the program runs on Qt's Wayland platform with a connection.
 bool active();
 

@@ -6,22 +6,15 @@
 
 namespace pigmora::ui {
 
-namespace {
-
-constexpr std::uint32_t kSystemBellRing = 1;   // xdg_system_bell_v1.ring
-constexpr std::uint32_t kGtkShellBell = 2;     // gtk_shell1.system_bell
-
-}  // namespace
-
 bool ringDesktopBell(QWindow* window)
 {
     if (!wayland::active()) return false;
     if (wl_proxy* bell = wayland::global(wayland::xdgSystemBellV1, 1)) {
-        wl_proxy_marshal_flags(bell, kSystemBellRing, nullptr, wl_proxy_get_version(bell), 0,
+        wl_proxy_marshal_flags(bell, wayland::request::kSystemBellRing, nullptr, wl_proxy_get_version(bell), 0,
                                wayland::surfaceOf(window));
     } else if (wl_proxy* shell = wayland::global(wayland::gtkShell1, 1)) {
         // The bell for the whole desktop: the window would have to be a GTK surface.
-        wl_proxy_marshal_flags(shell, kGtkShellBell, nullptr, wl_proxy_get_version(shell), 0,
+        wl_proxy_marshal_flags(shell, wayland::request::kGtkShellBell, nullptr, wl_proxy_get_version(shell), 0,
                                nullptr);
     } else {
         return false;

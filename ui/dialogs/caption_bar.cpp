@@ -34,14 +34,7 @@ QFont captionFont()
     return uiFont(TextSize::Normal, true);
 }
 
-// Requests of the hand-described interfaces, by their place in the protocols.
-constexpr std::uint32_t kDestroy = 0;
-constexpr std::uint32_t kGetToplevelDecoration = 1;  // zxdg_decoration_manager_v1
-constexpr std::uint32_t kSetMode = 1;                // zxdg_toplevel_decoration_v1
-constexpr std::uint32_t kClientSide = 1;             //   its mode client_side
-constexpr std::uint32_t kGetXdgDialog = 1;           // xdg_wm_dialog_v1
-constexpr std::uint32_t kSetModal = 1;               // xdg_dialog_v1 and gtk_surface1
-constexpr std::uint32_t kGetGtkSurface = 0;          // gtk_shell1
+using namespace wayland::request;
 
 // Qt's Wayland platform tells the compositor of a modal window itself from Qt 6.8 on; a second
 // dialog object for the same window would be an error.
@@ -114,11 +107,11 @@ void OwnCaptionFrame::afterShow()
     // The window has had no buffer yet, so the mode holds from its first frame on.
     if (decoration_ == nullptr) {
         if (wl_proxy* manager = wayland::global(wayland::xdgDecorationManagerV1, 1)) {
-            decoration_ = wl_proxy_marshal_flags(manager, kGetToplevelDecoration,
+            decoration_ = wl_proxy_marshal_flags(manager, kGetDecoration,
                                                  &wayland::xdgToplevelDecorationV1,
                                                  wl_proxy_get_version(manager), 0, nullptr,
                                                  toplevel);
-            wl_proxy_marshal_flags(decoration_, kSetMode, nullptr,
+            wl_proxy_marshal_flags(decoration_, kSetDecorationMode, nullptr,
                                    wl_proxy_get_version(decoration_), 0, kClientSide);
         }
     }
@@ -127,7 +120,7 @@ void OwnCaptionFrame::afterShow()
         if (wl_proxy* wm = wayland::global(wayland::xdgWmDialogV1, 1)) {
             modalHint_ = wl_proxy_marshal_flags(wm, kGetXdgDialog, &wayland::xdgDialogV1,
                                                 wl_proxy_get_version(wm), 0, nullptr, toplevel);
-            wl_proxy_marshal_flags(modalHint_, kSetModal, nullptr, wl_proxy_get_version(modalHint_),
+            wl_proxy_marshal_flags(modalHint_, kDialogModal, nullptr, wl_proxy_get_version(modalHint_),
                                    0);
         }
     } else if (!dialogs && wayland::surfaceOf(window) != gtkSurfaceOf_) {
@@ -139,7 +132,7 @@ void OwnCaptionFrame::afterShow()
             gtkSurface_ = wl_proxy_marshal_flags(shell, kGetGtkSurface, &wayland::gtkSurface1,
                                                  wl_proxy_get_version(shell), 0, nullptr,
                                                  gtkSurfaceOf_);
-            wl_proxy_marshal_flags(gtkSurface_, kSetModal, nullptr,
+            wl_proxy_marshal_flags(gtkSurface_, kGtkSurfaceModal, nullptr,
                                    wl_proxy_get_version(gtkSurface_), 0);
         }
     }
