@@ -6,7 +6,7 @@
 // second run of this binary on a real AT-SPI bus (a11y_atspi.sh), where the rest runs as well;
 // a11y_game.py plays whole games there as an AT-SPI client.
 
-#include "a11y/accessible_tree.h"
+#include "a11y/board_accessible.h"
 #include "a11y/space_boxes.h"
 #include "qt_app.h"
 #include "widgets/board_widget.h"

@@ -85,11 +85,11 @@ QLabel* addTextLabel(QWidget* parent, const char* name, const QString& text, con
     return label;
 }
 
-class EndDialog final : public QDialog {
+class EndDialog final : public EndOfGameDialog {
 public:
     EndDialog(QWidget* parent, const EndLayout& layout, DialogOutcome& outcome,
               const std::function<void()>& onPlayAgain)
-        : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+        : EndOfGameDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
           guard_(new ModalGuard(*this))
     {
         setUpWindow(layout, parent);

@@ -19,6 +19,7 @@ class QAction;
 namespace pigmora::ui {
 
 class BoardWidget;
+class ChangeAnnouncer;
 class HelpWindow;
 class PaletteBox;
 class ScoreAndPalette;
@@ -85,6 +86,7 @@ private:
     ScoreAndPalette* scoreAndPalette_ = nullptr;
     BoardWidget* board_ = nullptr;
     TitleBox* title_ = nullptr;
+    ChangeAnnouncer* announcer_ = nullptr;  // a child of the window
     std::array<PaletteBox*, kPlayingColourCount> paletteBoxes_{};
     std::array<QAction*, kBoardCount> boardActions_{};
     std::array<QAction*, 3> levelActions_{};
