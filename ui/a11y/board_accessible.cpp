@@ -2,6 +2,7 @@
 
 #include "a11y/modal_block.h"
 #include "a11y/space_boxes.h"
+#include "common/board_geometry.h"
 #include "common/to_qt.h"
 #include "widgets/board_widget.h"
 #include "space_names.h"
@@ -232,7 +233,7 @@ QAccessibleInterface* BoardAccessible::childAt(int x, int y) const
         return nullptr;
     }
     const std::optional<Piece> piece =
-        BoardWidget::pieceAt(QPoint(static_cast<int>(localX), static_cast<int>(localY)));
+        boardPieceAt(QPoint(static_cast<int>(localX), static_cast<int>(localY)));
     return piece ? child(index(spaceOf(*piece))) : nullptr;
 }
 

@@ -6,7 +6,7 @@
 #include "common/layout.h"
 #include "common/to_qt.h"
 #include "desktop/beep.h"
-#include "desktop/menu_style.h"
+#include "widgets/menu_style.h"
 #include "dialogs/help_window.h"
 #include "pictures/pictures.h"
 #include "widgets/accessible_label.h"
