@@ -223,28 +223,28 @@ DialogOutcome MainWindow::runLoseDialog(const QString& finalScore, const QString
 
 void MainWindow::ShowWinDialog()
 {
-    if (ending_) return;
-    // The last space and "55" are on screen behind the dialog, and told before it.
-    scoreAndPalette_->repaint();
-    announcer_->tellPending();
-    DialogOutcome outcome;
-    {
-        const ModalBlock blocked(*this);
-        outcome = runWinDialog([this] { game_.ReturnToTitle(); });
-    }
-    afterDialog(outcome);
+    showEndDialog([this](const std::function<void()>& onPlayAgain) {
+        return runWinDialog(onPlayAgain);
+    });
 }
 
 void MainWindow::ShowLoseDialog(std::string_view finalScore, std::string_view comment)
 {
+    showEndDialog([this, finalScore, comment](const std::function<void()>& onPlayAgain) {
+        return runLoseDialog(toQString(finalScore), toQString(comment), onPlayAgain);
+    });
+}
+
+void MainWindow::showEndDialog(const EndDialogRun& run)
+{
     if (ending_) return;
+    // The last space and the score are on screen behind the dialog, and told before it.
     scoreAndPalette_->repaint();
     announcer_->tellPending();
     DialogOutcome outcome;
     {
         const ModalBlock blocked(*this);
-        outcome = runLoseDialog(toQString(finalScore), toQString(comment),
-                                [this] { game_.ReturnToTitle(); });
+        outcome = run([this] { game_.ReturnToTitle(); });
     }
     afterDialog(outcome);
 }

@@ -77,6 +77,9 @@ protected:
 private:
     void buildMenus();
     void buildClientArea();
+    // Runs an end-of-game dialog, which is handed what its accepting button does.
+    using EndDialogRun = std::function<DialogOutcome(const std::function<void()>& onPlayAgain)>;
+    void showEndDialog(const EndDialogRun& run);
     void afterDialog(DialogOutcome outcome);
     void showHelp();
     void refreshCursors();
