@@ -1,4 +1,6 @@
+#include "platform/atspi_guard.h"
 #include "window/main_window.h"
+#include "bus_probe.h"
 #include "startup.h"
 #include "window_watch.h"
 
@@ -75,6 +77,7 @@ int main(int argc, char* argv[])
         return 1;
     }
     pigmora::app::keepToExistingSessionBus();
+    pigmora::app::replaceSilentSessionBus();
     if (pigmora::app::platformLeftToToolkit()) {
         if (!pigmora::app::xServerAnswers()) {
             if (!pigmora::app::waylandCompositorAnswers()) {
@@ -93,6 +96,8 @@ int main(int argc, char* argv[])
     StartupMessages messages;
     QApplication app(toolkitArgc, toolkitArgs);
     messages.release();
+    pigmora::app::replaceSilentAccessibilityBus();
+    pigmora::ui::guardAccessibilityBus();
 
     // Lets the desktop match the window to its launcher entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.pigmora.pigmora"));

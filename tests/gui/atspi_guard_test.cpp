@@ -1,0 +1,131 @@
+// The guard in front of the toolkit's tree on the accessibility bus: what it answers itself and
+// what it hands on, and where it takes the toolkit's place. Offscreen there is no bridge, and the
+// guard must find nothing; the AT-SPI run (a11y_atspi.sh) has the real one.
+
+#include "qt_app.h"
+
+#include "platform/atspi_guard.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QDBusConnection>
+#include <QDBusVirtualObject>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using pigmora::ui::AtspiCall;
+using pigmora::ui::AtspiVerdict;
+
+const QString kConnection = QStringLiteral("a11y");
+const QString kPath = QStringLiteral("/org/a11y/atspi/accessible");
+const QString kRoot = QStringLiteral("/org/a11y/atspi/accessible/root");
+
+bool bridgeExpected() { return !qEnvironmentVariableIsEmpty("PIGMORA_A11Y_BRIDGE"); }
+
+const auto* const kApp = testing::AddGlobalTestEnvironment(new QtAppEnvironment<QApplication>(
+    [] { pigmora::ui::guardAccessibilityBus(); },
+    [] {
+        if (bridgeExpected()) (void)QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000);
+        QCoreApplication::processEvents();  // the guard is put in place once the loop runs on
+    }));
+
+// Three interfaces as the toolkit introspects them, without the <node> around them.
+const QString kNode = QStringLiteral(R"xml(
+  <interface name="org.a11y.atspi.Accessible">
+    <property access="read" type="s" name="Name"/>
+    <method name="GetChildAtIndex">
+      <arg direction="in" type="i" name="index"/>
+      <arg direction="out" type="(so)"/>
+    </method>
+    <method name="GetChildren"><arg direction="out" type="a(so)"/></method>
+  </interface>
+  <interface name="org.a11y.atspi.Component">
+    <method name="GetAccessibleAtPoint">
+      <arg direction="in" type="i" name="x"/>
+      <arg direction="in" type="i" name="y"/>
+      <arg direction="in" type="u" name="coord_type"/>
+      <arg direction="out" type="(so)"/>
+    </method>
+  </interface>
+  <interface name="org.a11y.atspi.Value">
+    <property access="readwrite" type="d" name="CurrentValue"/>
+    <method name="SetCurrentValue"><arg direction="in" type="d" name="value"/></method>
+  </interface>
+)xml");
+
+TEST(AtspiGuardVerdicts, MalformedCallsAreAnsweredAndTheRestHandedOn)
+{
+    const QString props = QStringLiteral("org.freedesktop.DBus.Properties");
+    const QString acc = QStringLiteral("org.a11y.atspi.Accessible");
+    const QString comp = QStringLiteral("org.a11y.atspi.Component");
+    const QString value = QStringLiteral("org.a11y.atspi.Value");
+    struct Row {
+        const char* what;
+        AtspiCall call;
+        AtspiVerdict verdict;
+    };
+    const Row rows[] = {
+        {"GetAll of everything", {props, "GetAll", "s", "", ""}, AtspiVerdict::NoProperties},
+        {"GetAll of an interface", {props, "GetAll", "s", comp, ""}, AtspiVerdict::NoProperties},
+        {"GetAll of one not here", {props, "GetAll", "s", "org.a11y.atspi.Text", ""}, AtspiVerdict::UnknownInterface},
+        {"GetAll with nothing", {props, "GetAll", "", "", ""}, AtspiVerdict::InvalidArgs},
+        {"Get of a property", {props, "Get", "ss", acc, "Name"}, AtspiVerdict::Forward},
+        {"Get of one the toolkit may know", {props, "Get", "ss", acc, "Locale"}, AtspiVerdict::Forward},
+        {"Get with one argument", {props, "Get", "s", acc, ""}, AtspiVerdict::InvalidArgs},
+        {"Get of a method's name", {props, "Get", "ss", comp, "AccessibleAtPoint"}, AtspiVerdict::InvalidArgs},
+        {"Get on an interface not here", {props, "Get", "ss", "org.a11y.atspi.Text", "CaretOffset"},
+         AtspiVerdict::UnknownInterface},
+        {"Set of a writable property", {props, "Set", "ssv", value, "CurrentValue"}, AtspiVerdict::Forward},
+        {"Set of a read-only one through its method", {props, "Set", "ssv", acc, "Name"}, AtspiVerdict::Forward},
+        {"Set short of its value", {props, "Set", "ss", value, "CurrentValue"}, AtspiVerdict::InvalidArgs},
+        {"another Properties member", {props, "Fetch", "", "", ""}, AtspiVerdict::UnknownMethod},
+        {"a method as declared", {acc, "GetChildAtIndex", "i", "", ""}, AtspiVerdict::Forward},
+        {"a method with none", {acc, "GetChildAtIndex", "", "", ""}, AtspiVerdict::InvalidArgs},
+        {"a method with the wrong type", {acc, "GetChildAtIndex", "s", "", ""}, AtspiVerdict::InvalidArgs},
+        {"a method short of one", {comp, "GetAccessibleAtPoint", "ii", "", ""}, AtspiVerdict::InvalidArgs},
+        {"an undeclared member", {acc, "GetInterfaces", "", "", ""}, AtspiVerdict::Forward},
+        {"a method named after a writable property", {value, "SetCurrentValue", "d", "", ""},
+         AtspiVerdict::InvalidArgs},
+        {"an interface not here", {"org.a11y.atspi.Text", "GetText", "ii", "", ""}, AtspiVerdict::UnknownInterface},
+        {"the bus library's own", {"org.freedesktop.DBus.Introspectable", "Introspect", "", "", ""},
+         AtspiVerdict::Forward},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(pigmora::ui::judgeAtspiCall(kNode, row.call), row.verdict) << row.what;
+    }
+    // A node the toolkit has nothing for: it refuses before it reads any argument.
+    EXPECT_EQ(pigmora::ui::judgeAtspiCall({}, {props, "GetAll", "", "", ""}), AtspiVerdict::Forward);
+}
+
+TEST(AtspiGuardInstall, FindsNothingWhereNoTreeIsRegistered)
+{
+    QObject* before = QDBusConnection(kConnection).objectRegisteredAt(kPath);
+    EXPECT_FALSE(pigmora::ui::installAtspiGuard(QStringLiteral("a11y-elsewhere"), kPath));
+    EXPECT_FALSE(pigmora::ui::installAtspiGuard(kConnection, QStringLiteral("/org/a11y/atspi/elsewhere")));
+    EXPECT_EQ(QDBusConnection(kConnection).objectRegisteredAt(kPath), before);
+    if (!bridgeExpected()) {
+        EXPECT_FALSE(pigmora::ui::installAtspiGuard(kConnection, kPath));
+        EXPECT_EQ(before, nullptr);
+    }
+}
+
+TEST(AtspiGuardInstall, StandsInTheBridgesPlaceOnceItIsActive)
+{
+    if (!bridgeExpected()) GTEST_SKIP() << "no accessibility bus offscreen";
+    ASSERT_TRUE(QAccessible::isActive()) << "the AT-SPI bridge did not become active";
+    // Put in place by guardAccessibilityBus, after the bridge turned active.
+    auto* guard = qobject_cast<QDBusVirtualObject*>(QDBusConnection(kConnection).objectRegisteredAt(kPath));
+    ASSERT_NE(guard, nullptr);
+    auto* bridge = qobject_cast<QDBusVirtualObject*>(guard->parent());
+    ASSERT_NE(bridge, nullptr) << "the object at " << kPath.toStdString() << " is not the guard";
+    EXPECT_FALSE(bridge->introspect(kRoot).isEmpty());
+    EXPECT_EQ(guard->introspect(kRoot), bridge->introspect(kRoot));
+    // Once is enough: a second activation leaves the same guard.
+    EXPECT_TRUE(pigmora::ui::installAtspiGuard(kConnection, kPath));
+    EXPECT_EQ(QDBusConnection(kConnection).objectRegisteredAt(kPath), guard);
+}
+
+}  // namespace

@@ -1,0 +1,218 @@
+#include "platform/atspi_guard.h"
+
+#include <QAccessible>
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusError>
+#include <QDBusMessage>
+#include <QDBusVirtualObject>
+#include <QHash>
+#include <QPointer>
+#include <QVariantMap>
+#include <QXmlStreamReader>
+
+#include <memory>
+
+namespace pigmora::ui {
+
+namespace {
+
+// Where the toolkit's bridge (Qt 6.2 to 6.8) puts its tree.
+const QString kBridgeConnection = QStringLiteral("a11y");
+const QString kTreePath = QStringLiteral("/org/a11y/atspi/accessible");
+
+const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
+const QString kAtspiPrefix = QStringLiteral("org.a11y.atspi.");
+
+struct Declared {
+    QHash<QString, QString> methods;  // name: the signature of its arguments in
+    QHash<QString, bool> properties;  // name: writable
+};
+using Interfaces = QHash<QString, Declared>;
+
+Interfaces parseIntrospection(const QString& xml)
+{
+    Interfaces interfaces;
+    if (xml.isEmpty()) return interfaces;
+    // The bridge gives its interfaces without the <node> around them.
+    QXmlStreamReader reader(xml.contains(QLatin1String("<node")) ? xml
+                                                                  : QLatin1String("<node>") + xml + QLatin1String("</node>"));
+    Declared* interface = nullptr;
+    QString* method = nullptr;
+    while (!reader.atEnd()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement) {
+            if (reader.isEndElement() && reader.name() == QLatin1String("method")) method = nullptr;
+            continue;
+        }
+        const auto attributes = reader.attributes();
+        const auto name = reader.name();
+        if (name == QLatin1String("interface")) {
+            interface = &interfaces[attributes.value(QLatin1String("name")).toString()];
+            method = nullptr;
+        } else if (interface == nullptr) {
+            continue;
+        } else if (name == QLatin1String("method")) {
+            method = &interface->methods[attributes.value(QLatin1String("name")).toString()];
+        } else if (name == QLatin1String("arg") && method != nullptr &&
+                   attributes.value(QLatin1String("direction")) != QLatin1String("out")) {
+            method->append(attributes.value(QLatin1String("type")));
+        } else if (name == QLatin1String("property")) {
+            interface->properties.insert(attributes.value(QLatin1String("name")).toString(),
+                                         attributes.value(QLatin1String("access")).contains(QLatin1String("write")));
+        }
+    }
+    return interfaces;
+}
+
+// Properties.Get and Set: the bridge answers them as the method named "Get" or "Set" and the
+// property, reading that method's arguments from the Properties call.
+AtspiVerdict judgeProperty(const Interfaces& interfaces, const AtspiCall& call, bool set)
+{
+    const auto found = interfaces.constFind(call.first);
+    if (found == interfaces.constEnd()) return AtspiVerdict::UnknownInterface;
+    const auto property = found->properties.constFind(call.second);
+    if (property != found->properties.constEnd() && (!set || *property)) return AtspiVerdict::Forward;
+    const QString as = (set ? QStringLiteral("Set") : QStringLiteral("Get")) + call.second;
+    return found->methods.contains(as) ? AtspiVerdict::InvalidArgs : AtspiVerdict::Forward;
+}
+
+AtspiVerdict judge(const Interfaces& interfaces, const AtspiCall& call)
+{
+    // No accessible at that path: the bridge says so before it reads anything.
+    if (interfaces.isEmpty()) return AtspiVerdict::Forward;
+    if (call.interface == kProperties) {
+        if (call.member == QLatin1String("GetAll")) {
+            if (call.signature != QLatin1String("s")) return AtspiVerdict::InvalidArgs;
+            return call.first.isEmpty() || interfaces.contains(call.first) ? AtspiVerdict::NoProperties
+                                                                           : AtspiVerdict::UnknownInterface;
+        }
+        if (call.member == QLatin1String("Get")) {
+            return call.signature == QLatin1String("ss") ? judgeProperty(interfaces, call, false)
+                                                         : AtspiVerdict::InvalidArgs;
+        }
+        if (call.member == QLatin1String("Set")) {
+            return call.signature == QLatin1String("ssv") ? judgeProperty(interfaces, call, true)
+                                                          : AtspiVerdict::InvalidArgs;
+        }
+        return AtspiVerdict::UnknownMethod;
+    }
+    if (!call.interface.startsWith(kAtspiPrefix)) return AtspiVerdict::Forward;
+    const auto found = interfaces.constFind(call.interface);
+    if (found == interfaces.constEnd()) return AtspiVerdict::UnknownInterface;
+    // A method named "Set" and a writable property is read as that property's Properties.Set,
+    // with its three arguments, whichever way it came.
+    if (call.member.startsWith(QLatin1String("Set")) && found->properties.value(call.member.mid(3))) {
+        return call.signature == QLatin1String("ssv") ? AtspiVerdict::Forward : AtspiVerdict::InvalidArgs;
+    }
+    const auto method = found->methods.constFind(call.member);
+    if (method != found->methods.constEnd() && *method != call.signature) return AtspiVerdict::InvalidArgs;
+    // Undeclared members (GetInterfaces among them) are the bridge's to answer or refuse.
+    return AtspiVerdict::Forward;
+}
+
+AtspiCall callOf(const QDBusMessage& message)
+{
+    AtspiCall call{message.interface(), message.member(), message.signature(), {}, {}};
+    const QList<QVariant> arguments = message.arguments();
+    if (!arguments.isEmpty() && arguments.at(0).typeId() == QMetaType::QString) call.first = arguments.at(0).toString();
+    if (arguments.size() > 1 && arguments.at(1).typeId() == QMetaType::QString) call.second = arguments.at(1).toString();
+    return call;
+}
+
+class AtspiGuard : public QDBusVirtualObject {
+public:
+    explicit AtspiGuard(QDBusVirtualObject* bridge) : QDBusVirtualObject(bridge), bridge_(bridge) {}
+
+    QString introspect(const QString& path) const override
+    {
+        return bridge_ ? bridge_->introspect(path) : QString();
+    }
+
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
+    {
+        if (!bridge_) return false;
+        if (message.type() != QDBusMessage::MethodCallMessage) return bridge_->handleMessage(message, connection);
+        switch (judge(declared(bridge_->introspect(message.path())), callOf(message))) {
+        case AtspiVerdict::Forward:
+            return bridge_->handleMessage(message, connection);
+        case AtspiVerdict::NoProperties:
+            return connection.send(message.createReply(QVariant::fromValue(QVariantMap())));
+        case AtspiVerdict::UnknownInterface:
+            return refuse(message, connection, QDBusError::UnknownInterface, QStringLiteral("no such interface here"));
+        case AtspiVerdict::UnknownMethod:
+            return refuse(message, connection, QDBusError::UnknownMethod, QStringLiteral("no such method"));
+        case AtspiVerdict::InvalidArgs:
+            return refuse(message, connection, QDBusError::InvalidArgs,
+                          QStringLiteral("the arguments do not match the introspected signature"));
+        }
+        return false;
+    }
+
+private:
+    static bool refuse(const QDBusMessage& message, const QDBusConnection& connection, QDBusError::ErrorType type,
+                       const QString& text)
+    {
+        return connection.send(message.createErrorReply(type, text));
+    }
+
+    // The bridge's introspection of a node is one of a few fixed texts, by the node's interfaces:
+    // each is read once.
+    const Interfaces& declared(const QString& xml)
+    {
+        auto found = parsed_.constFind(xml);
+        if (found == parsed_.constEnd()) found = parsed_.insert(xml, parseIntrospection(xml));
+        return *found;
+    }
+
+    QPointer<QDBusVirtualObject> bridge_;
+    QHash<QString, Interfaces> parsed_;
+};
+
+class ActivationWatch : public QAccessible::ActivationObserver {
+public:
+    void accessibilityActiveChanged(bool active) override
+    {
+        // The bridge turns active first and registers its tree right after, in the same call.
+        if (active && qApp != nullptr) {
+            QMetaObject::invokeMethod(qApp, [] { installAtspiGuard(kBridgeConnection, kTreePath); },
+                                      Qt::QueuedConnection);
+        }
+    }
+};
+
+}  // namespace
+
+AtspiVerdict judgeAtspiCall(const QString& xml, const AtspiCall& call)
+{
+    return judge(parseIntrospection(xml), call);
+}
+
+bool installAtspiGuard(const QString& connectionName, const QString& path)
+{
+    QDBusConnection connection(connectionName);
+    if (!connection.isConnected()) return false;
+    auto* bridge = qobject_cast<QDBusVirtualObject*>(connection.objectRegisteredAt(path));
+    if (bridge == nullptr) return false;
+    if (dynamic_cast<AtspiGuard*>(bridge) != nullptr) return true;
+    auto guard = std::make_unique<AtspiGuard>(bridge);
+    connection.unregisterObject(path);
+    if (!connection.registerVirtualObject(path, guard.get(), QDBusConnection::SubPath)) {
+        connection.registerVirtualObject(path, bridge, QDBusConnection::SubPath);
+        return false;
+    }
+    guard.release();  // owned by the bridge's object, its parent
+    return true;
+}
+
+void guardAccessibilityBus()
+{
+    // Lives as long as the program; the toolkit keeps a pointer to it.
+    static ActivationWatch watch;
+    static const bool installed = [] {
+        QAccessible::installActivationObserver(&watch);
+        return true;
+    }();
+    (void)installed;
+}
+
+}  // namespace pigmora::ui

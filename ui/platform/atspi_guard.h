@@ -1,0 +1,46 @@
+#pragma once
+
+// A guard in front of the toolkit's tree on the accessibility bus.
+//
+// The toolkit's bridge reads the arguments of the calls it answers by position, unchecked: a
+// Properties.GetAll (which accessibility inspectors and generic bus browsers send first), or any
+// method called with fewer arguments than it takes, ends the program. Once the bridge has put its
+// tree on the bus, the guard takes its place at the same path and hands every well-formed call
+// on to it, unchanged; a malformed one it answers itself with an error, and GetAll with no
+// properties (they are read one by one with Get). What is well-formed is what the bridge's own
+// introspection declares. Where the bridge has nothing at the expected connection and path
+// (another toolkit version may name them otherwise), the guard does nothing.
+
+#include <QString>
+
+namespace pigmora::ui {
+
+// Watches the toolkit's accessibility: each time it turns active, the guard is put in place as
+// soon as the event loop runs on. Call once, after the QApplication is made.
+void guardAccessibilityBus();
+
+// Puts the guard in front of the tree registered at `path` on the connection named
+// `connectionName`. False, and nothing changed, where no tree is registered there.
+bool installAtspiGuard(const QString& connectionName, const QString& path);
+
+// What the guard does with one call.
+enum class AtspiVerdict {
+    Forward,           // handed to the toolkit
+    NoProperties,      // GetAll: answered with an empty set
+    UnknownInterface,  // answered with the bus's UnknownInterface error
+    UnknownMethod,
+    InvalidArgs,
+};
+
+struct AtspiCall {
+    QString interface;
+    QString member;
+    QString signature;
+    QString first;   // the first two arguments where they are strings (Properties' interface
+    QString second;  // and property names), empty otherwise
+};
+
+// The verdict on a call to a node whose introspection (the toolkit's, as it gives it) is `xml`.
+AtspiVerdict judgeAtspiCall(const QString& xml, const AtspiCall& call);
+
+}  // namespace pigmora::ui
