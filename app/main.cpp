@@ -1,6 +1,6 @@
 #include "window/main_window.h"
+#include "platform/desktop.h"
 #include "startup.h"
-#include "window_watch.h"
 
 #include <QApplication>
 #include <QList>
@@ -98,6 +98,8 @@ int main(int argc, char* argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.pigmora.pigmora"));
     pigmora::ui::MainWindow window;
     window.show();
-    const pigmora::app::WindowWatch watch(window, [&window] { window.endProgram(); });
+    // The program never outlives its window: destroyed from outside, it ends as by Game > Exit.
+    const auto watch =
+        pigmora::ui::platform::watchDestruction(window, [&window] { window.endProgram(); });
     return QApplication::exec();
 }

@@ -1,7 +1,6 @@
 #include "dialogs/end_dialogs.h"
 
 #include "dialogs/modal_guard.h"
-#include "dialogs/x11_dialog_hints.h"
 
 #include "common/fonts.h"
 #include "common/layout.h"
@@ -95,18 +94,18 @@ public:
         setUpWindow(layout, parent);
         addFaceAndQuestion(layout);
         addButtons(layout, outcome, onPlayAgain);
-        x11::prepareModalDialog(*this);
         frame_ = new OwnCaptionFrame(this);
     }
 
     // On Wayland, and under a window manager whose caption bar would cut the caption short, the
-    // dialog draws its own caption bar (dialogs/caption_bar.h).
+    // dialog draws its own caption bar (dialogs/caption_bar.h). What the desktop is told of it is
+    // the guard's.
     void setVisible(bool visible) override
     {
         if (visible) frame_->beforeShow();
-        else frame_->beforeHide();
+        else guard_->hiding();
         QDialog::setVisible(visible);
-        if (visible) frame_->afterShow();
+        if (visible) guard_->shown();
     }
 
 protected:

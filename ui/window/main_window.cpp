@@ -6,6 +6,7 @@
 #include "desktop/beep.h"
 #include "desktop/menu_style.h"
 #include "dialogs/help_window.h"
+#include "dialogs/modal_guard.h"
 #include "pictures/pictures.h"
 #include "widgets/accessible_label.h"
 #include "widgets/board_widget.h"
@@ -249,10 +250,7 @@ void MainWindow::ShowLoseDialog(std::string_view finalScore, std::string_view co
 void MainWindow::afterDialog(DialogOutcome outcome)
 {
     switch (outcome) {
-    case DialogOutcome::PlayAgain:
-        raise();
-        activateWindow();
-        break;
+    case DialogOutcome::PlayAgain: ModalGuard::mainGoesOn(*this); break;
     case DialogOutcome::Quit: endProgram(); break;
     case DialogOutcome::Dismissed: break;
     }
