@@ -7,6 +7,7 @@
 #include "pictures/pictures.h"
 #include "common/to_qt.h"
 #include "dialogs/caption_bar.h"
+#include "dialogs/labels.h"
 
 #include <QDialog>
 #include <QIcon>
@@ -65,30 +66,11 @@ QPoint mainClientOrigin(const QWidget* parent)
     return client->mapToGlobal(QPoint(0, 0));
 }
 
-QLabel* addLabel(QWidget* parent, const char* name, const QString& text, const QFont& font)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setFont(font);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return label;
-}
-
-// A label sized to its text, standing at `at`.
-QLabel* addTextLabel(QWidget* parent, const char* name, const QString& text, const QFont& font,
-                     QPoint at)
-{
-    QLabel* label = addLabel(parent, name, text, font);
-    label->move(at);
-    label->adjustSize();
-    return label;
-}
-
-class EndDialog final : public QDialog {
+class EndDialog final : public EndOfGameDialog {
 public:
     EndDialog(QWidget* parent, const EndLayout& layout, DialogOutcome& outcome,
               const std::function<void()>& onPlayAgain)
-        : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+        : EndOfGameDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
           guard_(new ModalGuard(*this))
     {
         setUpWindow(layout, parent);
@@ -96,6 +78,9 @@ public:
         addButtons(layout, outcome, onPlayAgain);
         frame_ = new OwnCaptionFrame(this);
     }
+
+    // The guard goes first, while the main window and this dialog are whole: it lets go of them.
+    ~EndDialog() override { delete guard_; }
 
     // On Wayland, and under a window manager whose caption bar would cut the caption short, the
     // dialog draws its own caption bar (dialogs/caption_bar.h). What the desktop is told of it is

@@ -3,46 +3,55 @@
 #include "platform/desktop.h"
 
 #include <QEvent>
-#include <QGuiApplication>
+#include <QMainWindow>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
 
+#include <utility>
+
 namespace pigmora::ui {
+
+namespace {
+
+ModalGuard::AccessibleBlock& accessibleBlockMaker()
+{
+    static ModalGuard::AccessibleBlock make;
+    return make;
+}
+
+}  // namespace
+
+void ModalGuard::setAccessibleBlock(AccessibleBlock make)
+{
+    accessibleBlockMaker() = std::move(make);
+}
 
 ModalGuard::ModalGuard(QWidget& dialog)
     : QObject(&dialog), dialog_(&dialog),
       main_(dialog.parentWidget() != nullptr ? dialog.parentWidget()->window() : nullptr),
-      marks_(platform::modalMarks(dialog))
+      marks_(platform::modalMarks(dialog, [this] { bringDialogBack(); }))
 {
     dialog.installEventFilter(this);
     if (main_) main_->installEventFilter(this);
+    if (auto* main = qobject_cast<QMainWindow*>(main_.data()); main && accessibleBlockMaker())
+        accessibleBlock_ = accessibleBlockMaker()(*main);
 }
 
 ModalGuard::~ModalGuard()
 {
+    accessibleBlock_.reset();
     if (main_) main_->removeEventFilter(this);
 }
 
 void ModalGuard::shown()
 {
     marks_->markModal();
-    if (!focusWatch_) {
-        focusWatch_ = connect(qGuiApp, &QGuiApplication::focusWindowChanged, this,
-                              [this](QWindow* focused) {
-                                  if (!dialog_ || !dialog_->isVisible() || focused == nullptr)
-                                      return;
-                                  if (focused == dialog_->windowHandle()) marks_->keyboardIn();
-                                  else bringDialogBack();
-                              });
-    }
 }
 
 void ModalGuard::hiding()
 {
-    disconnect(focusWatch_);
-    focusWatch_ = {};
     marks_->unmarkModal(main_ ? main_->windowHandle() : nullptr);
 }
 
@@ -93,8 +102,8 @@ void ModalGuard::bringDialogBack()
         }
         dialog_->show();
         dialog_->raise();
-        if (QGuiApplication::focusWindow() != dialog_->windowHandle())
-            platform::activate(dialog_->windowHandle());
+        // Also where the toolkit believes the dialog has the keyboard still: it may not be told.
+        platform::activate(dialog_->windowHandle());
     });
 }
 

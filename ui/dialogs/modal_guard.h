@@ -2,7 +2,8 @@
 
 // Makes an end-of-game dialog modal for as long as it is open: the one place that decides where
 // the keyboard goes meanwhile. The mouse is the toolkit's (an application-modal dialog blocks the
-// windows behind it); the keyboard comes back to the dialog whenever another window of the game
+// windows behind it); nothing behind it can be pressed through the accessibility tree either
+// (a11y/modal_block.h, handed in by that room); the keyboard comes back to the dialog whenever another window of the game
 // takes it (a click on the main window, a window list, a tool), through the desktop's activation
 // (platform/desktop.h); the window manager or compositor is told that the dialog is modal; and
 // when the dialog has been answered with a new game, the main window gets the keyboard.
@@ -15,8 +16,10 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 
+class QMainWindow;
 class QWidget;
 
 namespace pigmora::ui {
@@ -40,6 +43,12 @@ public:
 
     // The main window shown and not minimised (a maximised one stays maximised).
     void restoreMain();
+    // How the accessibility tree is blocked behind a dialog: made for the main window as each
+    // dialog over it is made, dropped as the dialog ends. The accessibility room, which lies
+    // above this one, hands it in once.
+    using AccessibleBlock = std::function<std::shared_ptr<void>(QMainWindow& main)>;
+    static void setAccessibleBlock(AccessibleBlock make);
+
     // Once a dialog has closed with a new game: the game goes on in the main window, in front and
     // with the keyboard. The main window calls it when the dialog has returned.
     static void mainGoesOn(QWidget& main);
@@ -54,7 +63,7 @@ private:
     QPointer<QWidget> dialog_;
     QPointer<QWidget> main_;
     std::unique_ptr<platform::ModalMarks> marks_;
-    QMetaObject::Connection focusWatch_;
+    std::shared_ptr<void> accessibleBlock_;
     bool pending_ = false;  // a bringDialogBack() is on its way
 };
 

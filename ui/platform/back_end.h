@@ -5,10 +5,14 @@
 
 #include "platform/desktop.h"
 
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
 #include <functional>
 #include <memory>
 
-class QWidget;
 class QWindow;
 
 namespace pigmora::ui::platform {
@@ -20,8 +24,26 @@ public:
     virtual void activate(QWindow* window);
     virtual bool dialogsDrawOwnCaption() { return false; }
     virtual bool ringBell(QWindow* window);
-    virtual std::unique_ptr<ModalMarks> modalMarks(QWidget& dialog);
+    virtual std::unique_ptr<ModalMarks> modalMarks(QWidget& dialog,
+                                                   std::function<void()> keyboardAway);
     virtual std::unique_ptr<Watch> watchDestruction(QWidget& window, std::function<void()> onGone);
+};
+
+// The toolkit alone: where the keyboard goes is seen in the toolkit's focus window.
+class ToolkitModalMarks : public QObject, public ModalMarks {
+public:
+    ToolkitModalMarks(QWidget& dialog, std::function<void()> keyboardAway);
+    ~ToolkitModalMarks() override;
+
+protected:
+    // The dialog has just got the keyboard.
+    virtual void keyboardIn() {}
+
+    QPointer<QWidget> dialog_;
+
+private:
+    std::function<void()> keyboardAway_;
+    QMetaObject::Connection focusWatch_;
 };
 
 // Null where the program runs on another window system, or has no connection to this one.

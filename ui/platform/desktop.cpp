@@ -26,10 +26,25 @@ bool BackEnd::ringBell(QWindow*)
     return true;
 }
 
-std::unique_ptr<ModalMarks> BackEnd::modalMarks(QWidget&)
+ToolkitModalMarks::ToolkitModalMarks(QWidget& dialog, std::function<void()> keyboardAway)
+    : dialog_(&dialog), keyboardAway_(std::move(keyboardAway))
 {
-    struct None final : ModalMarks {};
-    return std::make_unique<None>();
+    focusWatch_ = connect(qGuiApp, &QGuiApplication::focusWindowChanged, this,
+                          [this](QWindow* focused) {
+                              if (!dialog_ || !dialog_->isVisible() || focused == nullptr) return;
+                              if (focused == dialog_->windowHandle()) keyboardIn();
+                              else keyboardAway_();
+                          });
+}
+
+ToolkitModalMarks::~ToolkitModalMarks()
+{
+    disconnect(focusWatch_);
+}
+
+std::unique_ptr<ModalMarks> BackEnd::modalMarks(QWidget& dialog, std::function<void()> keyboardAway)
+{
+    return std::make_unique<ToolkitModalMarks>(dialog, std::move(keyboardAway));
 }
 
 std::unique_ptr<Watch> BackEnd::watchDestruction(QWidget&, std::function<void()>)
@@ -77,9 +92,9 @@ bool ringBell(QWindow* window)
     return backEnd().ringBell(window);
 }
 
-std::unique_ptr<ModalMarks> modalMarks(QWidget& dialog)
+std::unique_ptr<ModalMarks> modalMarks(QWidget& dialog, std::function<void()> keyboardAway)
 {
-    return backEnd().modalMarks(dialog);
+    return backEnd().modalMarks(dialog, std::move(keyboardAway));
 }
 
 std::unique_ptr<Watch> watchDestruction(QWidget& window, std::function<void()> onGone)

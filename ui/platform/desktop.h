@@ -41,13 +41,15 @@ public:
     // Before it is hidden, while the desktop still knows its window: the marks are taken off, and
     // the keyboard goes on to `next` where the desktop would not pass it on by itself.
     virtual void unmarkModal(QWindow* next) { (void)next; }
-    // The dialog has just got the keyboard.
-    virtual void keyboardIn() {}
 
 protected:
     ModalMarks() = default;
 };
-std::unique_ptr<ModalMarks> modalMarks(QWidget& dialog);
+// `keyboardAway` runs whenever another window of the program gets the keyboard while the dialog
+// is shown (a click on the main window, a window list, a tool that focuses it); it decides what
+// happens next. The toolkit's own answer to that differs from one window system to the next, and
+// is not always told.
+std::unique_ptr<ModalMarks> modalMarks(QWidget& dialog, std::function<void()> keyboardAway);
 
 // Something watched for as long as the object lives.
 class Watch {

@@ -268,9 +268,10 @@ bool qtSendsModalHint()
 // frame (client-side decoration). It is marked modal where a protocol for that is offered. When
 // it closes, the compositor passes the keyboard to no other window by itself: it goes on to the
 // main window with a token asked for while the dialog had it.
-class WaylandModalMarks final : public QObject, public ModalMarks {
+class WaylandModalMarks final : public ToolkitModalMarks {
 public:
-    explicit WaylandModalMarks(QWidget& dialog) : dialog_(&dialog)
+    WaylandModalMarks(QWidget& dialog, std::function<void()> keyboardAway)
+        : ToolkitModalMarks(dialog, std::move(keyboardAway))
     {
         // The compositor may take the keyboard away and give it back unseen by Qt, which makes a
         // token had before worthless: a fresh one every second while the dialog has the keyboard.
@@ -335,9 +336,9 @@ public:
         drop();
     }
 
+private:
     void keyboardIn() override { nextToken_.request(); }
 
-private:
     void drop()
     {
         if (decoration_ != nullptr) zxdg_toplevel_decoration_v1_destroy(decoration_);
@@ -347,7 +348,6 @@ private:
         flush();
     }
 
-    QPointer<QWidget> dialog_;
     zxdg_toplevel_decoration_v1* decoration_ = nullptr;
     xdg_dialog_v1* modal_ = nullptr;
     gtk_surface1* gtkSurface_ = nullptr;
@@ -359,10 +359,11 @@ private:
 
 class WaylandBackEnd final : public BackEnd {
 public:
-    // Qt's own request (QWindow::requestActivate) asks the compositor for a token on behalf of
-    // Qt's idea of the focused window and its last input, which lags behind where the compositor
-    // took the keyboard away unseen by Qt, and does not wait for it; such a token is turned down.
-    // Here the token is asked for and waited on now, on our own queue.
+    // Qt's own request (QWindow::requestActivate) is not relied on: it neither waits for the
+    // compositor's token nor tells whether one came, and a compositor that turns it down leaves
+    // the keyboard where it is. Here the token is asked for on behalf of the window that has the
+    // keyboard now and the last input, and waited for on our own queue; only where none comes is
+    // Qt asked.
     void activate(QWindow* window) override
     {
         if (!activateNow(window)) BackEnd::activate(window);
@@ -387,9 +388,10 @@ public:
         return true;
     }
 
-    std::unique_ptr<ModalMarks> modalMarks(QWidget& dialog) override
+    std::unique_ptr<ModalMarks> modalMarks(QWidget& dialog,
+                                           std::function<void()> keyboardAway) override
     {
-        return std::make_unique<WaylandModalMarks>(dialog);
+        return std::make_unique<WaylandModalMarks>(dialog, std::move(keyboardAway));
     }
 };
 

@@ -100,11 +100,38 @@ std::string textProperty(xcb_connection_t* c, xcb_window_t window, const char* n
 //
 // Its place: some managers put a new window a little away from the place it asks for (mutter 48
 // two pixels higher), and move it exactly when asked once more.
-class X11ModalMarks final : public QObject, public ModalMarks {
+//
+// The keyboard: when another window of the program gets the X focus while the dialog is open,
+// the toolkit passes it on to the dialog by a request of its own and reports nothing, neither the
+// focus that went nor whether its request was granted; some managers (KWin) turn such a request
+// down right after the player's click elsewhere. So the focus is watched for here, in the X
+// events, and the caller asks again through activate() below.
+class X11ModalMarks final : public QObject, public ModalMarks, public QAbstractNativeEventFilter {
 public:
-    X11ModalMarks(QWidget& dialog, xcb_connection_t* c) : dialog_(&dialog), c_(c)
+    X11ModalMarks(QWidget& dialog, xcb_connection_t* c, std::function<void()> keyboardAway)
+        : dialog_(&dialog), c_(c), keyboardAway_(std::move(keyboardAway))
     {
         dialog.installEventFilter(this);
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~X11ModalMarks() override
+    {
+        if (QCoreApplication* app = QCoreApplication::instance()) app->removeNativeEventFilter(this);
+    }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+    {
+        if (eventType != "xcb_generic_event_t" || message == nullptr || !dialog_) return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7fU) != XCB_FOCUS_IN) return false;
+        const auto* focus = static_cast<const xcb_focus_in_event_t*>(message);
+        if (focus->mode == XCB_NOTIFY_MODE_GRAB || focus->mode == XCB_NOTIFY_MODE_UNGRAB ||
+            focus->detail > XCB_NOTIFY_DETAIL_NONLINEAR_VIRTUAL) {
+            return false;  // a passing grab, or the pointer's window rather than a focused one
+        }
+        if (!dialog_->isVisible() || focus->event == dialog_->internalWinId()) return false;
+        keyboardAway_();
+        return false;
     }
 
 protected:
@@ -151,6 +178,7 @@ private:
 
     QPointer<QWidget> dialog_;
     xcb_connection_t* c_;
+    std::function<void()> keyboardAway_;
     static constexpr qint64 kPlacingTime = 2000;  // ms after the first show
     static constexpr int kNudge = 8;              // pixels
 
@@ -248,9 +276,10 @@ public:
         return !version.empty() && std::atoi(version.c_str()) >= 44;
     }
 
-    std::unique_ptr<ModalMarks> modalMarks(QWidget& dialog) override
+    std::unique_ptr<ModalMarks> modalMarks(QWidget& dialog,
+                                           std::function<void()> keyboardAway) override
     {
-        return std::make_unique<X11ModalMarks>(dialog, c_);
+        return std::make_unique<X11ModalMarks>(dialog, c_, std::move(keyboardAway));
     }
 
     std::unique_ptr<Watch> watchDestruction(QWidget& window, std::function<void()> onGone) override
