@@ -1,8 +1,8 @@
-#include "platform/atspi_guard.h"
-#include "window/main_window.h"
 #include "bus_probe.h"
+#include "platform/atspi_guard.h"
+#include "platform/desktop.h"
 #include "startup.h"
-#include "window_watch.h"
+#include "window/main_window.h"
 
 #include <QApplication>
 #include <QList>
@@ -103,6 +103,8 @@ int main(int argc, char* argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.pigmora.pigmora"));
     pigmora::ui::MainWindow window;
     window.show();
-    const pigmora::app::WindowWatch watch(window, [&window] { window.endProgram(); });
+    // The program never outlives its window: destroyed from outside, it ends as by Game > Exit.
+    const auto watch =
+        pigmora::ui::platform::watchDestruction(window, [&window] { window.endProgram(); });
     return QApplication::exec();
 }

@@ -90,12 +90,10 @@ TEST(CaptionBar, OffWaylandTheDialogKeepsTheWindowManagersFrame)
     auto* frame = new ui::OwnCaptionFrame(&dialog);
     frame->beforeShow();
     dialog.show();
-    frame->afterShow();
     EXPECT_FALSE(frame->owned());
     EXPECT_EQ(dialog.size(), QSize(174, 140));
     EXPECT_EQ(label->pos(), QPoint(24, 64));
     EXPECT_FALSE(dialog.windowFlags().testFlag(Qt::FramelessWindowHint));
-    frame->beforeHide();
     dialog.hide();
 }
 

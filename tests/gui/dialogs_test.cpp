@@ -417,28 +417,51 @@ TEST(EndDialogs, FocusOnTheAcceptingButtonIsDrawnFromTheStart)
     }
 }
 
-TEST(EndDialogs, AMinimisedDialogComesBackWithItsMainWindow)
+// A dialog minimised on its own comes straight back, with a main window that the manager took
+// along; the game minimised as a whole stays so until its main window is brought back, and then
+// the dialog comes back too, with the keyboard.
+TEST(EndDialogs, MinimisedAloneTheDialogComesBackAndWithTheGameItWaitsForTheMainWindow)
 {
-    QMainWindow main;
-    main.setCentralWidget(new QWidget);
-    main.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
-    bool minimised = false;
-    bool back = false;
-    bool mainBack = false;
-    ModalAnswer answer([&](QDialog& d) {
-        // As a window manager that takes the whole group with the dialog does.
-        main.setWindowState(Qt::WindowMinimized);
-        d.setWindowState(Qt::WindowMinimized);
-        minimised = d.isMinimized();
-        back = QTest::qWaitFor([&] { return !d.isMinimized() && d.isVisible(); }, 2000);
-        mainBack = !main.isMinimized();
-        d.close();
-    });
-    runWinDialog(&main, [] {});
-    EXPECT_TRUE(minimised);
-    EXPECT_TRUE(back);
-    EXPECT_TRUE(mainBack);
+    const struct {
+        const char* what;
+        bool mainFirst;  // the main window minimised before the dialog
+        bool mainAlong;  // the main window minimised at all
+        bool staysMinimised;
+    } cases[] = {
+        {"the dialog alone", false, false, false},
+        {"the dialog, and the manager takes the main window along", false, true, false},
+        {"the game as a whole", true, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QMainWindow main;
+        main.setCentralWidget(new QWidget);
+        main.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+        bool back = false, mainBack = false, stayed = false, keyboard = false;
+        ModalAnswer answer([&](QDialog& d) {
+            if (c.mainFirst) main.setWindowState(Qt::WindowMinimized);
+            d.setWindowState(Qt::WindowMinimized);
+            if (c.mainAlong && !c.mainFirst) main.setWindowState(Qt::WindowMinimized);
+            const auto dialogBack = [&] { return !d.isMinimized() && d.isVisible(); };
+            if (c.staysMinimised) {
+                QTest::qWait(300);
+                stayed = d.isMinimized() && main.isMinimized();
+                // As a task bar brings the main window back.
+                main.setWindowState(Qt::WindowNoState);
+            }
+            back = QTest::qWaitFor(dialogBack, 2000);
+            mainBack = !main.isMinimized();
+            keyboard = QTest::qWaitFor(
+                [&] { return QGuiApplication::focusWindow() == d.windowHandle(); }, 2000);
+            d.close();
+        });
+        runWinDialog(&main, [] {});
+        EXPECT_EQ(stayed, c.staysMinimised);
+        EXPECT_TRUE(back);
+        EXPECT_TRUE(mainBack);
+        EXPECT_TRUE(keyboard) << "the keyboard is not in the dialog";
+    }
 }
 
 // Some managers minimise the main window alone and leave its modal dialog on the screen.

@@ -9,8 +9,8 @@
 #    (_NET_WM_ALLOWED_ACTIONS; openbox keeps a close on every window), modal, the keyboard in
 #    it, and its place over the board of a main window that was moved;
 #  - a click on the board: the keyboard stays in the dialog, Alt+Y answers, the title view is back;
-#  - the main window minimised, then activated as a task bar does: both shown (WM_STATE,
-#    _NET_WM_STATE), the dialog active; Alt+Y answers;
+#  - the main window minimised: it stays so; then activated as a task bar does: both shown
+#    (WM_STATE, _NET_WM_STATE), the dialog active; Alt+Y answers;
 #  - the main window minimised, then the dialog answered: the main window shown and normal;
 #  - the dialog minimised: both shown, the dialog active, Alt+Y answers;
 #  - Alt+G while the main window has the X focus, then the manager's close (WM_DELETE_WINDOW): the
@@ -260,6 +260,8 @@ lose_dialog
 xdotool windowminimize "$win"
 sleep 1
 echo "$wm: main window minimised: WM_STATE $(wm_state "$win"), the dialog $(wm_state "$lose")"
+# The game minimised as a whole stays so, the dialog with it where the manager took it along.
+[ "$(wm_state "$win")" = Iconic ] || fail "the main window came back by itself after a minimise"
 activate "$win"
 shown "$win" "the main window activated after a minimise"
 shown "$lose" "the dialog after the main window was activated again"
@@ -273,11 +275,14 @@ ok "the main window minimised and activated again: the dialog in front with the 
 lose_dialog
 xdotool windowminimize "$win"
 sleep 1
-if xwininfo -id "$lose" | grep -q IsViewable; then
+# mutter keeps a minimised window mapped: its WM_STATE tells.
+if [ "$(wm_state "$lose")" != Iconic ] && xwininfo -id "$lose" | grep -q IsViewable; then
     read -r x y <<<"$(abs "$lose")"
     xdotool mousemove $((x + 44)) $((y + client_top + 112)) click 1  # on "&Yes, OK"
 else
-    activate "$lose"
+    # The manager took the dialog along (mutter): the game comes back by its main window, as a
+    # task bar brings it, and the dialog is answered there.
+    activate "$win"
     keys alt+y
 fi
 gone "Sorry, You Lose!"

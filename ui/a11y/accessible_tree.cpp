@@ -4,6 +4,7 @@
 #include "a11y/modal_block.h"
 #include "dialogs/end_dialogs.h"
 #include "dialogs/help_window.h"
+#include "dialogs/modal_guard.h"
 #include "widgets/accessible_label.h"
 #include "widgets/board_widget.h"
 #include "widgets/score_and_palette.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 
 namespace pigmora::ui {
 
@@ -167,6 +169,9 @@ void installAccessibility()
 {
     static const bool installed = [] {
         QAccessible::installFactory(&makeInterface);
+        // Nothing behind an end-of-game dialog can be pressed through the tree while it is open.
+        ModalGuard::setAccessibleBlock(
+            [](QMainWindow& window) { return std::make_shared<ModalBlock>(window); });
         return true;
     }();
     (void)installed;

@@ -1,10 +1,8 @@
 #include "desktop/beep.h"
 
-#include "desktop/desktop_bell.h"
+#include "platform/desktop.h"
 
-#include <QApplication>
 #include <QGuiApplication>
-#include <QString>
 
 #include <dlfcn.h>
 
@@ -144,20 +142,11 @@ SoundThread& soundThread()
     return *thread;
 }
 
-bool platformHasBell()
-{
-    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
-
 }  // namespace
 
 void systemBeep()
 {
-    if (platformHasBell()) {
-        QApplication::beep();
-        return;
-    }
-    if (ringDesktopBell(QGuiApplication::focusWindow())) return;
+    if (platform::ringBell(QGuiApplication::focusWindow())) return;
     soundThread().ask();
 }
 

@@ -1,7 +1,6 @@
 #include "dialogs/end_dialogs.h"
 
 #include "dialogs/modal_guard.h"
-#include "dialogs/x11_dialog_hints.h"
 
 #include "common/fonts.h"
 #include "common/layout.h"
@@ -77,18 +76,21 @@ public:
         setUpWindow(layout, parent);
         addFaceAndQuestion(layout);
         addButtons(layout, outcome, onPlayAgain);
-        x11::prepareModalDialog(*this);
         frame_ = new OwnCaptionFrame(this);
     }
 
+    // The guard goes first, while the main window and this dialog are whole: it lets go of them.
+    ~EndDialog() override { delete guard_; }
+
     // On Wayland, and under a window manager whose caption bar would cut the caption short, the
-    // dialog draws its own caption bar (dialogs/caption_bar.h).
+    // dialog draws its own caption bar (dialogs/caption_bar.h). What the desktop is told of it is
+    // the guard's.
     void setVisible(bool visible) override
     {
         if (visible) frame_->beforeShow();
-        else frame_->beforeHide();
+        else guard_->hiding();
         QDialog::setVisible(visible);
-        if (visible) frame_->afterShow();
+        if (visible) guard_->shown();
     }
 
 protected:

@@ -1,23 +1,58 @@
 #include "dialogs/modal_guard.h"
 
+#include "platform/desktop.h"
+
 #include <QEvent>
+#include <QMainWindow>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <QWindowStateChangeEvent>
+
+#include <utility>
 
 namespace pigmora::ui {
 
+namespace {
+
+ModalGuard::AccessibleBlock& accessibleBlockMaker()
+{
+    static ModalGuard::AccessibleBlock make;
+    return make;
+}
+
+}  // namespace
+
+void ModalGuard::setAccessibleBlock(AccessibleBlock make)
+{
+    accessibleBlockMaker() = std::move(make);
+}
+
 ModalGuard::ModalGuard(QWidget& dialog)
     : QObject(&dialog), dialog_(&dialog),
-      main_(dialog.parentWidget() != nullptr ? dialog.parentWidget()->window() : nullptr)
+      main_(dialog.parentWidget() != nullptr ? dialog.parentWidget()->window() : nullptr),
+      marks_(platform::modalMarks(dialog, [this] { bringDialogBack(); }))
 {
     dialog.installEventFilter(this);
     if (main_) main_->installEventFilter(this);
+    if (auto* main = qobject_cast<QMainWindow*>(main_.data()); main && accessibleBlockMaker())
+        accessibleBlock_ = accessibleBlockMaker()(*main);
 }
 
 ModalGuard::~ModalGuard()
 {
+    accessibleBlock_.reset();
     if (main_) main_->removeEventFilter(this);
+}
+
+void ModalGuard::shown()
+{
+    marks_->markModal();
+}
+
+void ModalGuard::hiding()
+{
+    marks_->unmarkModal(main_ ? main_->windowHandle() : nullptr);
 }
 
 void ModalGuard::restoreMain()
@@ -27,30 +62,27 @@ void ModalGuard::restoreMain()
     main_->show();
 }
 
+void ModalGuard::mainGoesOn(QWidget& main)
+{
+    main.raise();
+    main.activateWindow();
+}
+
 bool ModalGuard::eventFilter(QObject* watched, QEvent* event)
 {
-    if (dialog_ && dialog_->isVisible()) {
-        if (watched == dialog_ && event->type() == QEvent::WindowStateChange) {
-            // A manager may minimise the dialog all the same, and some take the main window with
-            // it. Nothing could be clicked then, so both come straight back.
-            if (dialog_->isMinimized()) bringDialogBack();
+    if (dialog_ && dialog_->isVisible() && event->type() == QEvent::WindowStateChange) {
+        if (watched == dialog_) {
+            // A dialog minimised on its own (the caption bar offers no minimise, but a manager's
+            // key or a task bar may): nothing could be clicked, so it comes straight back, with
+            // the main window if the manager took that along. Minimised after the main window, it
+            // went with the game as a whole, and waits for the main window to come back.
+            if (dialog_->isMinimized() && !(main_ && main_->isMinimized())) bringDialogBack();
         } else if (watched == main_) {
-            switch (event->type()) {
-            case QEvent::WindowStateChange:
-                // The main window shown again after a minimise (from a task bar, a window list):
-                // the dialog that still waits comes in front of it.
-                if ((static_cast<QWindowStateChangeEvent*>(event)->oldState() &
-                     Qt::WindowMinimized) &&
-                    !main_->isMinimized()) {
-                    bringDialogBack();
-                }
-                break;
-            case QEvent::WindowActivate:
-                // Where the window system lets the blocked window become active, the keyboard goes
-                // back to the dialog.
+            // The main window shown again after a minimise (from a task bar, a window list): the
+            // dialog that still waits comes in front of it.
+            if ((static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized) &&
+                !main_->isMinimized()) {
                 bringDialogBack();
-                break;
-            default: break;
             }
         }
     }
@@ -70,7 +102,8 @@ void ModalGuard::bringDialogBack()
         }
         dialog_->show();
         dialog_->raise();
-        dialog_->activateWindow();
+        // Also where the toolkit believes the dialog has the keyboard still: it may not be told.
+        platform::activate(dialog_->windowHandle());
     });
 }
 

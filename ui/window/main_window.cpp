@@ -2,12 +2,12 @@
 
 #include "a11y/accessible_tree.h"
 #include "a11y/change_announcer.h"
-#include "a11y/modal_block.h"
 #include "common/layout.h"
 #include "common/to_qt.h"
 #include "desktop/beep.h"
 #include "widgets/menu_style.h"
 #include "dialogs/help_window.h"
+#include "dialogs/modal_guard.h"
 #include "pictures/pictures.h"
 #include "widgets/accessible_label.h"
 #include "widgets/board_widget.h"
@@ -241,21 +241,15 @@ void MainWindow::showEndDialog(const EndDialogRun& run)
     // The last space and the score are on screen behind the dialog, and told before it.
     scoreAndPalette_->repaint();
     announcer_->tellPending();
-    DialogOutcome outcome;
-    {
-        const ModalBlock blocked(*this);
-        outcome = run([this] { game_.ReturnToTitle(); });
-    }
-    afterDialog(outcome);
+    // The dialog is modal for the mouse, the keys and the accessibility tree alike while it is
+    // open (dialogs/modal_guard.h).
+    afterDialog(run([this] { game_.ReturnToTitle(); }));
 }
 
 void MainWindow::afterDialog(DialogOutcome outcome)
 {
     switch (outcome) {
-    case DialogOutcome::PlayAgain:
-        raise();
-        activateWindow();
-        break;
+    case DialogOutcome::PlayAgain: ModalGuard::mainGoesOn(*this); break;
     case DialogOutcome::Quit: endProgram(); break;
     case DialogOutcome::Dismissed: break;
     }
