@@ -94,8 +94,10 @@ int main(int argc, char* argv[])
     QApplication app(toolkitArgc, toolkitArgs);
     messages.release();
 
-    // Lets the desktop match the window to its launcher entry and icon.
+    // Lets the desktop match the window to its launcher entry and icon: the desktop file's name
+    // is the Wayland app id, and the application name the X11 class (StartupWMClass there).
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.pigmora.pigmora"));
+    QCoreApplication::setApplicationName(QStringLiteral("pigmora"));
     pigmora::ui::MainWindow window;
     window.show();
     const pigmora::app::WindowWatch watch(window, [&window] { window.endProgram(); });
