@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace pigmora::drive {
+namespace pigmora::test {
 namespace {
 
 const auto* const kApp =
@@ -517,4 +517,4 @@ TEST(WholeGames, OneHelpWindowBroughtToTheFrontThroughAGame)
 }
 
 }  // namespace
-}  // namespace pigmora::drive
+}  // namespace pigmora::test
