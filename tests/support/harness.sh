@@ -600,6 +600,28 @@ play_clicks() {
     xdotool "${chain[@]}"
 }
 
+# board_shown <N>: the screen shows board N as it starts, every piece at its click point in its
+# colour ("plan pieces"). wait_board <N>: waits up to 5 s for it, or fails the test.
+board_shown() {
+    local cx cy x y rgb want points=()
+    read -r cx cy < <(client_origin)
+    want=$("$H_PLAN" pieces "$1" | cut -d' ' -f3)
+    while read -r x y rgb _; do points+=($((cx + x)) $((cy + y))); done < <("$H_PLAN" pieces "$1")
+    import -window root "$H_TMP/board-shown.png" 2>/dev/null &&
+        [ "$(rgb_at "$H_TMP/board-shown.png" "${points[@]}")" = "$want" ]
+}
+wait_board() { harness_wait 50 board_shown "$1" || harness_fail "board $1 is not shown"; }
+
+# client_painted: the main window's client area shows more than one colour (the toolkit has
+# drawn it). wait_painted: waits up to 5 s for it, or fails the test.
+client_painted() {
+    local cx cy cw ch
+    read -r cx cy < <(client_origin)
+    read -r _ _ cw ch < <(layout_of client)
+    [ "$(import -window root -crop "${cw}x$ch+$cx+$cy" -format %k info: 2>/dev/null)" -gt 1 ]
+}
+wait_painted() { harness_wait 50 client_painted || harness_fail "the main window is not drawn"; }
+
 # screenshot <file>: the whole screen.
 screenshot() { import -window root "$1" || harness_fail "no screenshot $1"; }
 
