@@ -554,11 +554,10 @@ expect_own_place() {
         harness_fail "the client area stands at $(client_origin) on the screen, not at $want"
 }
 
-# send_keys <window | focused> <keys...>: keys as the keyboard gives them, to the window focused
-# first (without a window manager nothing else focuses it), or to the window the manager has
-# focused.
+# send_keys <window> <keys...>: keys as the keyboard gives them, to the window focused first
+# (without a window manager nothing else focuses it).
 send_keys() {
-    if [ "$1" = focused ]; then sleep 0.3; else xdotool windowfocus --sync "$1"; fi
+    xdotool windowfocus --sync "$1"
     shift
     xdotool key --delay 150 "$@"
 }
