@@ -328,7 +328,7 @@ harness_record() {
     rec=$!
     "$@"
     code=$?
-    sleep 1
+    sleep 1  # nothing more plays: a late sound would still be recorded
     kill "$rec" 2>/dev/null
     wait "$rec" 2>/dev/null
     return $code
