@@ -171,11 +171,16 @@ caption_text() {  # <caption> <file>
     id=$(head -n 1 "$H_TMP/caption.id")
     harness_wait 50 framed "$id" || fail "the manager did not frame the window of the dialog's kind"
     activate "$id"
-    rm -f "$H_TMP/titled.png" "$H_TMP/blank.png"
-    harness_wait 50 strip_drawn "$id" "$H_TMP/titled.png" || fail "the manager did not draw the caption"
+    # The caption, then a blank one, then the caption again: the last two are drawn as the
+    # window stands active, after whatever the manager drew while it activated the window.
+    rm -f "$H_TMP/first.png" "$H_TMP/titled.png" "$H_TMP/blank.png"
+    harness_wait 50 strip_drawn "$id" "$H_TMP/first.png" || fail "the manager did not draw the caption"
     xdotool set_window --name " " "$id"
-    harness_wait 50 strip_drawn "$id" "$H_TMP/blank.png" "$H_TMP/titled.png" ||
+    harness_wait 50 strip_drawn "$id" "$H_TMP/blank.png" "$H_TMP/first.png" ||
         fail "the manager did not draw the blank caption"
+    xdotool set_window --name "$1" "$id"
+    harness_wait 50 strip_drawn "$id" "$H_TMP/titled.png" "$H_TMP/blank.png" ||
+        fail "the manager did not draw the caption again"
     kill "$ref"
     wait "$ref" 2>/dev/null
     box=$(compare -fuzz 20% "$H_TMP/titled.png" "$H_TMP/blank.png" -compose src -highlight-color white \
