@@ -99,8 +99,10 @@ int main(int argc, char* argv[])
     pigmora::app::replaceSilentAccessibilityBus();
     pigmora::ui::guardAccessibilityBus();
 
-    // Lets the desktop match the window to its launcher entry and icon.
+    // Lets the desktop match the window to its launcher entry and icon: the desktop file's name
+    // is the Wayland app id, and the application name the X11 class (StartupWMClass there).
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.pigmora.pigmora"));
+    QCoreApplication::setApplicationName(QStringLiteral("pigmora"));
     pigmora::ui::MainWindow window;
     window.show();
     // The program never outlives its window: destroyed from outside, it ends as by Game > Exit.

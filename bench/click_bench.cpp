@@ -73,7 +73,7 @@ protected:
     }
 };
 
-using testing_support::PaintRecorder;
+using test::PaintRecorder;
 
 void flushEvents()
 {

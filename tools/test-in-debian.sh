@@ -19,15 +19,17 @@ src=$PWD
 command -v mmdebstrap >/dev/null ||
   { echo "test-in-debian.sh: needs mmdebstrap (apt-get install mmdebstrap)" >&2; exit 1; }
 
-# The mirrors of this machine's apt: the first archive and security URIs in its sources.
-uris=$(cat /etc/apt/sources.list.d/*.sources 2>/dev/null | sed -n 's/^URIs:[[:space:]]*//p'
-       sed -n 's/^deb[[:space:]]\+\(\[[^]]*\][[:space:]]\+\)\?\([^[:space:]]\+\).*/\2/p' \
-         /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null || true)
-uris=$(tr ' ' '\n' <<<"$uris" | grep -E '^https?://' || true)
-mirror=$(grep -E '/debian/?$' <<<"$uris" | head -n 1 || true)
-security=$(grep -E '/debian-security/?$' <<<"$uris" | head -n 1 || true)
-mirror=${mirror:-http://deb.debian.org/debian}
-security=${security:-${mirror%/debian*}/debian-security}
+# The mirrors of this machine's apt, as apt itself reads its sources (sources.list lines and
+# deb822 .sources alike): the first site whose Release file is Debian's archive, and the first
+# that is Debian's security archive. The project names no mirror of its own.
+sites=$(apt-get indextargets --format '$(LABEL) $(SITE)' 'Identifier: Packages' 2>/dev/null || true)
+mirror=$(sed -n 's/^Debian \([^ ]*\)$/\1/p' <<<"$sites" | head -n 1)
+security=$(sed -n 's/^Debian-Security \([^ ]*\)$/\1/p' <<<"$sites" | head -n 1)
+if [ -z "$mirror" ] || [ -z "$security" ]; then
+  echo "test-in-debian.sh: this machine's apt sources name no Debian $([ -z "$mirror" ] && echo archive || echo security archive) (or apt-get update has not read them yet):" >&2
+  echo "  add one to /etc/apt/sources.list or /etc/apt/sources.list.d/, run apt-get update, and retry" >&2
+  exit 1
+fi
 sources=("deb $mirror $suite main" "deb $mirror $suite-updates main"
          "deb $security $suite-security main")
 

@@ -123,7 +123,7 @@ protected:
         QRect ink;
         for (int y = 9; y < 8 + 33 - 1; ++y) {
             for (int x = 88; x < 40 + 73 - 1; ++x) {
-                if (testing_support::logicalPixel(shot, {x, y}) != face) ink |= QRect(x, y, 1, 1);
+                if (test::logicalPixel(shot, {x, y}) != face) ink |= QRect(x, y, 1, 1);
             }
         }
         return ink;
@@ -519,7 +519,7 @@ TEST_F(Accessibility, NothingBehindAnEndOfGameDialogActs)
 
     int disabledWhileOpen = -1;
     QImage barDuring;
-    testing_support::WhileModal looking([&](QDialog&) {
+    test::WhileModal looking([&](QDialog&) {
         disabledWhileOpen = disabledCount();
         barDuring = bar->grab().toImage();
         for (int i = 0; i < kSpaceCount; ++i) press(space(spaceAtIndex(i)));
@@ -617,7 +617,7 @@ TEST_F(Accessibility, DialogsAreReadAsDialogsWithTheirTextsInReadingOrder)
         std::vector<std::string> order;
         std::string description;
         int unnamed = 0;
-        testing_support::WhileModal looking([&](QDialog& dialog) {
+        test::WhileModal looking([&](QDialog& dialog) {
             order = childNames(QAccessible::queryAccessibleInterface(&dialog));
             description = str(QAccessible::queryAccessibleInterface(&dialog)->text(QAccessible::Description));
             for (QAccessibleInterface* iface : tree(&dialog)) {

@@ -119,8 +119,8 @@ Seen look(const QWidget& window, const std::vector<Expected>& places = {})
     return seen;
 }
 
-using testing_support::ModalAnswer;
-using testing_support::answers::press;
+using test::ModalAnswer;
+using test::answers::press;
 
 // ---- The two end-of-game dialogs ----
 
@@ -289,7 +289,7 @@ struct KeyCase {
     DialogOutcome outcome;
 };
 
-namespace answers = testing_support::answers;
+namespace answers = test::answers;
 
 // Both mnemonics pressed before the first delayed click has landed: both clicks reach their
 // buttons in the dialog's loop, and the first one decides.

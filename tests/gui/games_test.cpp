@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace pigmora::drive {
+namespace pigmora::test {
 namespace {
 
 const auto* const kApp =
@@ -518,4 +518,4 @@ TEST(WholeGames, OneHelpWindowBroughtToTheFrontThroughAGame)
 }
 
 }  // namespace
-}  // namespace pigmora::drive
+}  // namespace pigmora::test

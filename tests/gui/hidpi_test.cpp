@@ -36,7 +36,7 @@
 namespace pigmora::ui {
 namespace {
 
-using testing_support::logicalPixel;
+using test::logicalPixel;
 
 const auto* const kEnvironment = testing::AddGlobalTestEnvironment(new QtAppEnvironment<QApplication>(
     [] {
@@ -478,7 +478,7 @@ TEST_P(HiDpi, FacesAreDrawnForTheSurface)
     };
     FaceSeen seen;
     const Surface surface = GetParam();
-    using testing_support::WhileModal;
+    using test::WhileModal;
     const auto look = [&](QDialog& d) {
         seen.image = shoot(d, surface);
         seen.background = QColor(d.palette().color(QPalette::Window).rgb());

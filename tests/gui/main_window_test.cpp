@@ -29,8 +29,8 @@
 namespace pigmora::ui {
 namespace {
 
-using testing_support::logicalPixel;
-using testing_support::PaintRecorder;
+using test::logicalPixel;
+using test::PaintRecorder;
 
 const auto* const kApp =
     testing::AddGlobalTestEnvironment(new QtAppEnvironment<QApplication>);
@@ -115,7 +115,7 @@ protected:
     void clickPalette(Colour c) { click(paletteCentre(c)); }
     void moveTo(QPoint client) { QTest::mouseMove(w->windowHandle(), toWindow(client)); }
 
-    static QPoint paletteCentre(Colour c) { return toQPoint(drive::paletteCentre(c)); }
+    static QPoint paletteCentre(Colour c) { return toQPoint(test::paletteCentre(c)); }
 
     void startBoard(int n) { w->boardAction(n)->trigger(); }
 

@@ -21,10 +21,8 @@
 #include <string>
 #include <vector>
 
-namespace pigmora::drive {
+namespace pigmora::test {
 namespace {
-
-using pigmora::testing::brokenRule;
 
 const auto* const kApp =
     ::testing::AddGlobalTestEnvironment(new QtAppEnvironment<QApplication>);
@@ -304,4 +302,4 @@ TEST(Storm, RandomPlayKeepsTheRulesAndTheWindowInStep)
 }
 
 }  // namespace
-}  // namespace pigmora::drive
+}  // namespace pigmora::test

@@ -22,7 +22,12 @@ add_test(NAME packaging.staged_install
 add_test(NAME packaging.deb
          COMMAND bash ${_pkg_tests}/deb_package.sh ${CMAKE_CPACK_COMMAND} ${PROJECT_BINARY_DIR}
                  ${_pkg_release} ${_pkg_layout})
-set(_pkg_all packaging.desktop_entry packaging.metainfo packaging.staged_install packaging.deb)
+# The installed game's window matches its desktop entry, on X11 and on Wayland.
+add_test(NAME packaging.launcher
+         COMMAND bash ${_pkg_tests}/launcher.sh ${CMAKE_COMMAND} ${PROJECT_BINARY_DIR} $<CONFIG>
+                 ${PIGMORA_APP_ID})
+set(_pkg_all packaging.desktop_entry packaging.metainfo packaging.staged_install packaging.deb
+             packaging.launcher)
 
 if(_pkg_release)
   add_test(NAME packaging.hardening
@@ -33,7 +38,7 @@ endif()
 
 set_tests_properties(${_pkg_all} PROPERTIES SKIP_RETURN_CODE 77 LABELS packaging)
 # cmake --install rewrites install_manifest.txt in the build folder.
-set_tests_properties(packaging.staged_install PROPERTIES RESOURCE_LOCK pigmora_install)
+set_tests_properties(packaging.staged_install packaging.launcher PROPERTIES RESOURCE_LOCK pigmora_install)
 if(TEST packaging.hardening)
   set_tests_properties(packaging.hardening PROPERTIES RESOURCE_LOCK pigmora_install)
 endif()

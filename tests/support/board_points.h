@@ -13,7 +13,7 @@
 #include <optional>
 #include <vector>
 
-namespace pigmora::drive {
+namespace pigmora::test {
 
 inline constexpr int kInnerPixelsWide = layout::kBoardInnerSize.width;
 inline constexpr int kInnerPixelsHigh = layout::kBoardInnerSize.height;
@@ -102,4 +102,4 @@ inline layout::Point piecePoint(Piece p)
     return points[static_cast<std::size_t>(index(p))];
 }
 
-}  // namespace pigmora::drive
+}  // namespace pigmora::test

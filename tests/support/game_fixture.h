@@ -11,7 +11,7 @@
 
 #include <vector>
 
-namespace pigmora::testing {
+namespace pigmora::test {
 
 class GameTest : public ::testing::Test {
 public:
@@ -48,4 +48,4 @@ public:
     }
 };
 
-}  // namespace pigmora::testing
+}  // namespace pigmora::test

@@ -328,7 +328,7 @@ harness_record() {
     rec=$!
     "$@"
     code=$?
-    sleep 1
+    sleep 1  # nothing more plays: a late sound would still be recorded
     kill "$rec" 2>/dev/null
     wait "$rec" 2>/dev/null
     return $code
@@ -554,11 +554,10 @@ expect_own_place() {
         harness_fail "the client area stands at $(client_origin) on the screen, not at $want"
 }
 
-# send_keys <window | focused> <keys...>: keys as the keyboard gives them, to the window focused
-# first (without a window manager nothing else focuses it), or to the window the manager has
-# focused.
+# send_keys <window> <keys...>: keys as the keyboard gives them, to the window focused first
+# (without a window manager nothing else focuses it).
 send_keys() {
-    if [ "$1" = focused ]; then sleep 0.3; else xdotool windowfocus --sync "$1"; fi
+    xdotool windowfocus --sync "$1"
     shift
     xdotool key --delay 150 "$@"
 }
@@ -599,6 +598,28 @@ play_clicks() {
     done <<<"$list"
     xdotool "${chain[@]}"
 }
+
+# board_shown <N>: the screen shows board N as it starts, every piece at its click point in its
+# colour ("plan pieces"). wait_board <N>: waits up to 5 s for it, or fails the test.
+board_shown() {
+    local cx cy x y rgb want points=()
+    read -r cx cy < <(client_origin)
+    want=$("$H_PLAN" pieces "$1" | cut -d' ' -f3)
+    while read -r x y rgb _; do points+=($((cx + x)) $((cy + y))); done < <("$H_PLAN" pieces "$1")
+    import -window root "$H_TMP/board-shown.png" 2>/dev/null &&
+        [ "$(rgb_at "$H_TMP/board-shown.png" "${points[@]}")" = "$want" ]
+}
+wait_board() { harness_wait 50 board_shown "$1" || harness_fail "board $1 is not shown"; }
+
+# client_painted: the main window's client area shows more than one colour (the toolkit has
+# drawn it). wait_painted: waits up to 5 s for it, or fails the test.
+client_painted() {
+    local cx cy cw ch
+    read -r cx cy < <(client_origin)
+    read -r _ _ cw ch < <(layout_of client)
+    [ "$(import -window root -crop "${cw}x$ch+$cx+$cy" -format %k info: 2>/dev/null)" -gt 1 ]
+}
+wait_painted() { harness_wait 50 client_painted || harness_fail "the main window is not drawn"; }
 
 # screenshot <file>: the whole screen.
 screenshot() { import -window root "$1" || harness_fail "no screenshot $1"; }

@@ -13,7 +13,7 @@
 #include <string>
 #include <utility>
 
-namespace pigmora::testing {
+namespace pigmora::test {
 
 // Empty when the invariants hold on a game of `board` (none: the title view) begun at `level`,
 // else what is broken.
@@ -61,4 +61,4 @@ inline std::string brokenRule(const GameState& s, std::optional<int> board, Leve
     return out.str();
 }
 
-}  // namespace pigmora::testing
+}  // namespace pigmora::test

@@ -80,10 +80,10 @@ void clicks(const std::vector<Colouring>& game)
     };
     for (const Colouring& m : game) {
         if (m.colour != current) {
-            click(drive::paletteCentre(m.colour), "palette", colourName(m.colour));
+            click(test::paletteCentre(m.colour), "palette", colourName(m.colour));
             current = m.colour;
         }
-        click(drive::piecePoint(m.piece), "piece", nameOf(m.piece));
+        click(test::piecePoint(m.piece), "piece", nameOf(m.piece));
     }
 }
 
@@ -104,7 +104,7 @@ void pieces(int board)
 {
     const SpaceColours start = startingPosition(board);
     for (const PieceInfo& info : kPieces) {
-        const layout::Point p = drive::piecePoint(info.piece);
+        const layout::Point p = test::piecePoint(info.piece);
         const Colour c = start[static_cast<std::size_t>(index(spaceOf(info.piece)))];
         const Rgb v = rgb(c);
         std::printf("%d %d %d,%d,%d %s ", p.x, p.y, v.red, v.green, v.blue, colourName(c));
@@ -131,7 +131,7 @@ void printLayout()
     dialog("win_dialog", layout::kWinDialogRect);
     dialog("lose_dialog", layout::kLoseDialogRect);
     for (Colour c : kPlayingColours) {
-        const layout::Point p = drive::paletteCentre(c);
+        const layout::Point p = test::paletteCentre(c);
         const Rgb v = rgb(c);
         std::printf("palette_%s %d %d %d,%d,%d\n", colourName(c), p.x, p.y, v.red, v.green, v.blue);
     }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace pigmora::testing {
+namespace pigmora::test {
 
 using Log = std::vector<std::string>;
 
@@ -78,4 +78,4 @@ public:
     }
 };
 
-}  // namespace pigmora::testing
+}  // namespace pigmora::test

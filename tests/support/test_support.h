@@ -33,7 +33,7 @@ inline void PrintTo(const QColor& c, std::ostream* os)
     if (c.alpha() != 255) *os << " alpha " << c.alpha();
 }
 
-namespace pigmora::testing_support {
+namespace pigmora::test {
 
 // ---- Pixels ----
 
@@ -163,4 +163,4 @@ inline void closeByWindowSystem(QDialog& d)
 
 }  // namespace answers
 
-}  // namespace pigmora::testing_support
+}  // namespace pigmora::test

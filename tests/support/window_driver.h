@@ -31,10 +31,7 @@
 #include <utility>
 #include <vector>
 
-namespace pigmora::drive {
-
-using testing_support::ModalAnswer;
-namespace answers = testing_support::answers;
+namespace pigmora::test {
 
 using ui::DialogOutcome;
 using ui::MainWindow;
@@ -280,4 +277,4 @@ inline std::string brokenView(const RecordingWindow& w, bool expectTitle, std::o
     return out.str();
 }
 
-}  // namespace pigmora::drive
+}  // namespace pigmora::test

@@ -15,7 +15,7 @@
 #include <memory>
 #include <optional>
 
-namespace pigmora::drive {
+namespace pigmora::test {
 namespace {
 
 const auto* const kApp = ::testing::AddGlobalTestEnvironment(new QtAppEnvironment<QApplication>);
@@ -115,4 +115,4 @@ TEST_F(BeepSounds, EachBeepOnceAndAcceptedClicksSilent)
 }
 
 }  // namespace
-}  // namespace pigmora::drive
+}  // namespace pigmora::test

@@ -17,6 +17,7 @@ set -u
 
 prog=${1:?program}
 plan=${2:?plan program}
+H_PLAN=$plan
 x_window=${3:?x_window program}
 
 . "$(dirname "$0")/../support/harness.sh"
@@ -33,15 +34,16 @@ launch() {
     harness_started "$pid"
     win=$(timeout 30 xdotool search --sync --onlyvisible --name '^Pigmora$' | head -n 1)
     [ -n "$win" ] || harness_fail "no window with the caption Pigmora appeared"
-    sleep 0.5
+    H_GAME_WIN=$win  # the main window of the harness's waits
+    wait_painted
 }
+focused() { [ "$(xdotool getwindowfocus)" = "$(printf '%d' "$1")" ]; }
 stop() {
     [ -z "$pid" ] || harness_stop "$pid"
     pid=
 }
 keys() {  # <window> <keys...>: the X input focus to the window, then the keys
     xdotool windowfocus --sync "$1"
-    sleep 0.2
     xdotool key --delay 150 "${@:2}"
 }
 play() {
@@ -58,11 +60,11 @@ open_dialog() {  # <board> <lose | win>: sets dlg
     local caption="Sorry, You Lose!"
     [ "$2" = win ] && caption="Congratulations - You're A Winner!"
     keys "$win" alt+g b "$1"
-    sleep 0.5
+    wait_board "$1"
     if [ "$2" = win ]; then play win "$1"; else play lose; fi
     dlg=$(timeout 10 xdotool search --sync --onlyvisible --name "^$caption\$" | head -n 1)
     [ -n "$dlg" ] || harness_fail "the $2 dialog did not open"
-    sleep 0.5
+    harness_wait 30 focused "$dlg" || harness_fail "the $2 dialog did not take the keyboard"
     # The X server hands the keys to the window under the pointer inside the focused one: a menu
     # bar or client area with a window of its own would take them away from the menu bar.
     if xwininfo -id "$win" -children | grep -q '^ *0x'; then
@@ -134,8 +136,7 @@ launch
 "$x_window" left-check
 open_dialog 1 lose
 xdotool windowfocus "$win"
-sleep 0.5
-if [ "$(xdotool getwindowfocus)" = "$dlg" ]; then
+if harness_wait 30 focused "$dlg"; then
     xdotool key --delay 150 alt+y
     game_menu_opens "a manager's check window left behind, the main window focused: the keyboard back in the dialog, Alt+Y"
 else

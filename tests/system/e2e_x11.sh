@@ -22,7 +22,7 @@ export QT_QPA_PLATFORM=xcb
 start_game "$prog"
 expect_own_place
 read -r cx cy cw ch < <(layout_of client)
-sleep 0.5
+wait_painted
 
 shot() { screenshot "$shots/$1.png"; }
 client() {  # shot -> its client area alone
@@ -44,7 +44,7 @@ client title
 
 choose_board() {  # by keys
     send_keys "$H_GAME_WIN" alt+g b "$1"
-    sleep 0.5
+    wait_board "$1"
 }
 # open_dialog <caption> <arguments of "plan clicks">: the clicks played; dlg is the dialog that opens.
 open_dialog() {
@@ -52,16 +52,24 @@ open_dialog() {
     shift
     play_clicks "$@"
     dlg=$(wait_dialog "$caption") || exit 1
-    sleep 0.5
+    harness_wait 50 dialog_drawn || harness_fail "the dialog \"$caption\" is not drawn"
+}
+dialog_drawn() {  # the open dialog's client area is drawn, cyan at its corner
+    local place=lose_dialog dx=4 dy=60
+    [ "$(xdotool getwindowname "$dlg")" = "Sorry, You Lose!" ] || place=win_dialog dy=4
+    shot drawn
+    [ "$(inside drawn "$place" "$dx" "$dy")" = "$cyan" ]
 }
 # back_to_title <caption> <shot>: Alt+Y closes the dialog and the title view is back as it was.
 back_to_title() {
     send_keys "$dlg" alt+y
     expect_gone "$1"
-    sleep 0.5
-    shot "$2"
-    client "$2"
-    [ "$(differing title "$2")" = 0 ] || harness_fail "the title view is not back ($2)"
+    harness_wait 30 title_back "$2" || harness_fail "the title view is not back ($2)"
+}
+title_back() {  # <shot>
+    shot "$1"
+    client "$1"
+    [ "$(differing title "$1")" = 0 ]
 }
 
 # A win on board 2, chosen by keys, played by mouse.

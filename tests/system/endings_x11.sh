@@ -24,7 +24,7 @@ launch() {
     start_xvfb 1024x768
     launch_game "$prog" || { fail "no window appeared on $DISPLAY"; return 1; }
     win=$H_GAME_WIN
-    sleep 0.3
+    wait_painted
 }
 stop() {
     stop_game
@@ -34,10 +34,9 @@ stop() {
 # A loss on board 1, its dialog left open.
 lose() {
     send_keys "$win" alt+g b 1
-    sleep 0.3
+    wait_board 1
     play_clicks lose
     wait_window "Sorry, You Lose!" >/dev/null || { fail "the lose dialog did not open"; return 1; }
-    sleep 0.3
 }
 # ended <case> <expected exit code or "term">: waits up to 10 s for the program to end.
 ended() {
@@ -74,7 +73,7 @@ stop
 
 launch && {
     send_keys "$win" alt+g b 3
-    sleep 0.5
+    wait_board 3
     harness_stop "$H_XVFB_PID"
     H_XVFB_PID=
     ended "the X server dies in a game" 1

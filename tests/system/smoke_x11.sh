@@ -22,11 +22,11 @@ export QT_QPA_PLATFORM=xcb
 start_game "$prog"
 [ "$(xdotool getwindowname "$H_GAME_WIN")" = "Pigmora" ] || harness_fail "caption is not Pigmora"
 expect_own_place
-sleep 1
+wait_painted
 screenshot "$shots/title.png"
 
 send_keys "$H_GAME_WIN" alt+g b 1
-sleep 1
+wait_board 1
 screenshot "$shots/board.png"
 
 read -r cx cy _ < <(layout_of client)

@@ -11,12 +11,12 @@
 namespace pigmora {
 namespace {
 
-using testing::Log;
-using testing::Move;
+using test::Log;
+using test::Move;
 using C = Colour;
 using P = Piece;
 
-using Levels = testing::GameTest;
+using Levels = test::GameTest;
 
 // The window hears of the new level after the reset has shown the old board and before the new
 // board is shown, so that what it tells of the new board already follows the new level.

@@ -12,12 +12,12 @@
 namespace pigmora {
 namespace {
 
-using testing::Log;
-using testing::Move;
+using test::Log;
+using test::Move;
 using C = Colour;
 using P = Piece;
 
-class Rules : public testing::GameTest {
+class Rules : public test::GameTest {
 public:
     Rules() { clickShowsDisplay = true; }
 
@@ -293,7 +293,7 @@ TEST_F(Rules, RandomPlayKeepsTheInvariants)
             for (const std::string& e : rec.log) beeps += e == "beep" ? 1 : 0;
             ASSERT_LE(beeps, 1);
         }
-        ASSERT_EQ(testing::brokenRule(game.state(), board, Level::Normal), "") << "step " << step;
+        ASSERT_EQ(test::brokenRule(game.state(), board, Level::Normal), "") << "step " << step;
     }
     EXPECT_GT(games, 5000);
     EXPECT_GT(losses, 1000);

@@ -195,7 +195,7 @@ TEST(SolverPartners, DiagonalRuleAddsExactlyTheDiagonalPairs)
 
 TEST(SolverInput, ReadsTheSpacesOfARealGame)
 {
-    testing::Recorder recorder;
+    test::Recorder recorder;
     Game game(recorder, recorder);
     for (int board = 1; board <= kBoardCount; ++board) {
         game.StartBoard(board);
