@@ -14,10 +14,6 @@ namespace pigmora::ui {
 
 namespace {
 
-// Of the board picture only the bottom pixel row is ever seen; the pieces cover the rest. There
-// the lower ends of five of the map's vertical lines show as black dots.
-constexpr std::array kPictureDotColumns{82, 154, 270, 424, 499};
-
 constexpr int kEdge = layout::kSunkenEdge;
 
 // The pieces fill the inner area that the layout leaves inside the edge.
@@ -116,7 +112,7 @@ void BoardWidget::paintEvent(QPaintEvent* event)
     painter.setClipRegion(dirty & inner);
     painter.fillRect(inner, Qt::white);
     const int bottomRow = inner.bottom();
-    for (int column : kPictureDotColumns) {
+    for (int column : layout::kBoardPictureDots) {
         painter.fillRect(inner.left() + column, bottomRow, 1, 1, Qt::black);
     }
 
