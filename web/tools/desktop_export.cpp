@@ -2,9 +2,9 @@
 // widgets on the offscreen platform, so that the page restates none of it.
 //
 //   pigmora_desktop_export texts <file>
-//       writes a JSON file: the style's colours, the menus with their captions and check marks,
-//       the labels' font, and the win, lose and help windows with every element's place, text
-//       and font
+//       writes a JavaScript module whose default export holds the style's colours, the menus with
+//       their captions and check marks, the labels' font, the brush cursors' hot spots, and the
+//       win, lose and help windows with every element's place, text and font
 //   pigmora_desktop_export grab <folder>
 //       writes the main window's client area as PNG files for the page's comparison: title.png
 //       (as it opens), board1.png (Game > Board > 1) and played.png (then red chosen and the
@@ -12,6 +12,7 @@
 
 #include "game.h"
 #include "dialogs/help_window.h"
+#include "pictures/drawing.h"
 #include "window/main_window.h"
 
 #include <QAbstractButton>
@@ -129,7 +130,10 @@ int texts(const QString& path)
     window.helpAction()->trigger();
     const QJsonObject help = windowOf(*window.helpWindow());
 
+    const auto spot = [](const QCursor& c) { return QJsonArray{c.hotSpot().x(), c.hotSpot().y()}; };
     const QJsonObject all{{"caption", window.windowTitle()},
+                          {"cursors", QJsonObject{{"palette", spot(paletteCursor(1))},
+                                                  {"board", spot(boardCursor(1))}}},
                           {"style", style},
                           {"labelFont", fontOf(window.centralWidget()->font())},
                           {"menus", menus},
@@ -137,7 +141,9 @@ int texts(const QString& path)
                           {"frmLose", lose},
                           {"frmHelp", help}};
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(all).toJson()) < 0) {
+    const QByteArray module = "// Made by pigmora_desktop_export from the desktop game's widgets.\nexport default " +
+                              QJsonDocument(all).toJson(QJsonDocument::Compact) + ";\n";
+    if (!file.open(QIODevice::WriteOnly) || file.write(module) != module.size()) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
         return 1;
     }

@@ -8,7 +8,7 @@
 //   pigmora_render_pictures --png <output folder> <device pixel ratio>...
 //       writes the same pictures as PNG files for the web page, <name>@<ratio>x.png, with the
 //       window icon (icon@<ratio>x.png) and the two brush cursors (brush-palette@<ratio>x.png,
-//       brush-board@<ratio>x.png) besides, and cursors.json with the cursors' hot spots
+//       brush-board@<ratio>x.png) besides
 
 #include "pictures/drawing.h"
 #include "pictures/stored_file.h"
@@ -66,8 +66,6 @@ int renderPng(const QString& folder, const std::vector<int>& ratios)
     const auto write = [&folder](const QString& name, int ratio, const QImage& image) {
         return writeFile(QStringLiteral("%1/%2@%3x.png").arg(folder, name).arg(ratio), png(image));
     };
-    QPoint paletteSpot;
-    QPoint boardSpot;
     for (const int ratio : ratios) {
         for (const pigmora::ui::Picture picture : pigmora::ui::kPictures) {
             const QString name = pigmora::ui::storedPictureName(picture, ratio).section(u'@', 0, 0);
@@ -75,18 +73,12 @@ int renderPng(const QString& folder, const std::vector<int>& ratios)
         }
         const QCursor palette = pigmora::ui::paletteCursor(ratio);
         const QCursor board = pigmora::ui::boardCursor(ratio);
-        paletteSpot = palette.hotSpot();
-        boardSpot = board.hotSpot();
         if (!write(QStringLiteral("icon"), ratio, pigmora::ui::iconImage(32 * ratio)) ||
             !write(QStringLiteral("brush-palette"), ratio, palette.pixmap().toImage()) ||
             !write(QStringLiteral("brush-board"), ratio, board.pixmap().toImage()))
             return 1;
     }
-    // In logical pixels: the offscreen platform takes them so.
-    const QByteArray spots = QStringLiteral("{\"palette\":[%1,%2],\"board\":[%3,%4]}\n")
-                                 .arg(paletteSpot.x()).arg(paletteSpot.y())
-                                 .arg(boardSpot.x()).arg(boardSpot.y()).toUtf8();
-    return writeFile(folder + QStringLiteral("/cursors.json"), spots) ? 0 : 1;
+    return 0;
 }
 
 }  // namespace
