@@ -197,7 +197,7 @@ function onPointerMove(event) {
 function brushCursors() {
   const rule = (name, [x, y]) => {
     const set = RATIOS.map((r) => `url("${picture(name, r)}") ${r}x`).join(', ');
-    return `canvas[data-pointer="${name}"] { cursor: url("${picture(name, 1)}") ${x} ${y}, default;` +
+    return `#view[data-pointer="${name}"] { cursor: url("${picture(name, 1)}") ${x} ${y}, default;` +
       ` cursor: image-set(${set}) ${x} ${y}, default; }`;
   };
   const sheet = new CSSStyleSheet();
