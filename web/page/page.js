@@ -744,6 +744,7 @@ async function start() {
   canvas.addEventListener('contextmenu', (event) => event.preventDefault());
   document.addEventListener('keydown', onKeyDown);
   window.addEventListener('resize', () => {
+    if (view.ratio !== window.devicePixelRatio) fit();
     if (dialog) placeOver(dialog.element, dialog.element.id === 'frmWin' ? core.data.layout.winDialog : core.data.layout.loseDialog);
   });
   $('again').addEventListener('click', startAgain);
