@@ -80,7 +80,8 @@ harness_cleanup() {
     # Last started first: the program before its window manager, the manager before its server.
     for ((i = ${#H_PIDS[@]} - 1; i >= 0; i--)); do kill "${H_PIDS[i]}" 2>/dev/null || true; done
     for ((i = ${#H_PIDS[@]} - 1; i >= 0; i--)); do wait "${H_PIDS[i]}" 2>/dev/null || true; done
-    [ -z "$H_TMP" ] || rm -rf "$H_TMP"
+    # A browser's helper processes may still be leaving its profile for a moment.
+    [ -z "$H_TMP" ] || rm -rf "$H_TMP" 2>/dev/null || { sleep 0.5; rm -rf "$H_TMP"; }
 }
 
 # harness_begin: a private folder for everything the test makes ($H_TMP), with the test's own

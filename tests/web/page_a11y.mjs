@@ -125,4 +125,4 @@ check(lost, 'no loss by colouring the board in order');
 if (lost) await dialogTree('lose', ['Sorry, You Lose!', 'Final Score  =', lost[1], lost[2], 'Try Again?']);
 check(game.errors.length === 0, `errors: ${game.errors.join('; ')}`);
 await game.close();
-done();
+await done();

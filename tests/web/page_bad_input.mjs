@@ -92,4 +92,4 @@ await game.click(...piecePoint(core, next));
 check(await score() === core.scoreText(), `after the zoom a click gave score ${await score()}, not ${core.scoreText()} (${JSON.stringify(expected)})`);
 check(game.errors.length === 0, `errors: ${game.errors.join('; ')}`);
 await game.close();
-done();
+await done();

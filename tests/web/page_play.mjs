@@ -217,4 +217,4 @@ function losingTrace(endOn) {
   check(game.errors.length === 0, `errors: ${game.errors.join('; ')}`);
   await game.close();
 }
-done();
+await done();

@@ -98,4 +98,4 @@ for (const ratio of [1, 2]) {
   await game.close();
 }
 if (process.env.PIGMORA_KEEP_SHOTS) fs.cpSync(shots, process.env.PIGMORA_KEEP_SHOTS, { recursive: true });
-done();
+await done();

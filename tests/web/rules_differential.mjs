@@ -121,4 +121,4 @@ check(positions.length === 2 * 7 * 150 && disagree === 0, `${disagree} of ${posi
 check(core.canComplete(new Array(64).fill(9), false) === null, 'a byte that is no colour was taken for one');
 
 console.log(`${positions.length} positions, ${wins} wins, ${losses} losses, ${late} late beeps`);
-done();
+await done();

@@ -20,7 +20,13 @@ export function check(ok, what) {
   }
   return ok;
 }
-export function done() {
+// The end of a test: the browser asked to close, so that it leaves its profile before the harness
+// stops it.
+export async function done() {
+  if (process.env.H_CHROMIUM_WS) {
+    const browser = await puppeteer().connect({ browserWSEndpoint: process.env.H_CHROMIUM_WS });
+    await browser.close();
+  }
   if (failures) {
     console.log(`${failures} failed`);
     process.exit(1);

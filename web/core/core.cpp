@@ -193,6 +193,21 @@ void appendBoardData(Json& j)
         return isPlayable(a) ? readingNumber(a) < readingNumber(b) : index(a) < index(b);
     });
     for (std::size_t i = 0; i < order.size(); ++i) j.raw(i ? "," : "").number(index(order[i]));
+    // Whose descriptions a colouring changes: the spaces next to each, and diagonal to it.
+    j.raw("],\"neighbours\":[");
+    for (int i = 0; i < kSpaceCount; ++i) {
+        j.raw(i ? ",[" : "[");
+        const std::vector<Space> next = neighboursOfSpace(spaceAtIndex(i));
+        for (std::size_t k = 0; k < next.size(); ++k) j.raw(k ? "," : "").number(index(next[k]));
+        j.raw("]");
+    }
+    j.raw("],\"diagonals\":[");
+    for (int i = 0; i < kSpaceCount; ++i) {
+        j.raw(i ? ",[" : "[");
+        const auto partners = diagonalPartnersOf(spaceAtIndex(i));
+        for (std::size_t k = 0; k < partners.size(); ++k) j.raw(k ? "," : "").number(index(partners[k]));
+        j.raw("]");
+    }
     j.raw("],\"boardCount\":").number(kBoardCount);
     j.raw(",\"winningScore\":").number(kWinningScore);
 }

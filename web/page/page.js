@@ -91,6 +91,7 @@ function redraw() {
 function apply(events) {
   const said = [];
   let coloured = null;
+  let everything = false;
   for (let i = 0; i < events.length; i++) {
     const [kind, a, b] = events[i];
     switch (kind) {
@@ -106,26 +107,26 @@ function apply(events) {
       case 'level': ui.diagonals = a === 1; break;
       case 'space': coloured = a; break;
       case 'score': ui.score = a; break;
-      case 'all': break;
+      case 'all': everything = true; break;
       case 'win':
       case 'lose':
         // THE place where the page differs from the desktop's nested loop: a page cannot wait
         // for a dialog inside the click. The rules have already returned; what they did after
         // opening it (the late beep of pct12a and pct12b) is held back here and played once the
         // dialog has closed, so the player meets it in the same order.
-        showTold(said, coloured);
+        showTold(said, coloured, everything);
         openDialog(kind, a, b, events.slice(i + 1));
         return;
       default: break;
     }
   }
-  showTold(said, coloured);
+  showTold(said, coloured, everything);
 }
 
 // Draws, then brings the accessible copy up to date and says what the click did.
-function showTold(said, coloured) {
+function showTold(said, coloured, everything) {
   redraw();
-  updateAccessible();
+  updateAccessible(everything ? 'all' : coloured);
   if (coloured !== null) {
     const colour = core.data.colourNames[core.pieceColour(core.data.spaces[coloured][2])];
     said.push(`${core.data.spaces[coloured][0]} ${colour.toLowerCase()}, score ${ui.score}`);
@@ -699,7 +700,9 @@ function buildAccessible() {
   root.append(title, titleText, strip);
 }
 
-function updateAccessible() {
+// The descriptions of every space ('all'), of the coloured space and those that tell of it, or
+// of none (null).
+function updateAccessible(coloured = 'all') {
   $('pctTitle').hidden = !ui.title;
   $('strip').hidden = ui.title;
   $('pctFColor').hidden = !ui.board;
@@ -710,7 +713,10 @@ function updateAccessible() {
     $(`pct${core.data.colourNames[colour]}`).setAttribute('aria-checked', String(ui.highlights[slot]));
   });
   if (!ui.board) return;
-  for (let space = 0; space < core.data.spaces.length; space++) {
+  const told = coloured === 'all' ? core.data.spaces.map((_, s) => s)
+    : coloured === null ? []
+    : [coloured, ...core.data.neighbours[coloured], ...(ui.diagonals ? core.data.diagonals[coloured] : [])];
+  for (const space of told) {
     const text = core.spaceDescription(space, ui.diagonals);
     const node = $(`space-${space}-description`);
     if (node.textContent !== text) node.textContent = text;

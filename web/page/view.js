@@ -9,7 +9,8 @@ export class View {
     this.canvas = canvas;
     this.data = data;
     this.layout = data.layout;
-    this.style = desktop.style;
+    // As CSS colours once, so that drawing parses none.
+    this.style = Object.fromEntries(Object.entries(desktop.style).map(([k, v]) => [k, css(v)]));
     this.font = desktop.labelFont;
     this.pictures = pictures; // ratio -> { title }
     this.colours = data.colours.map(css);
@@ -34,12 +35,12 @@ export class View {
     const L = this.layout;
     c.setTransform(this.ratio, 0, 0, this.ratio, 0, 0);
     c.imageSmoothingEnabled = false;
-    c.fillStyle = css(this.style.window);
+    c.fillStyle = this.style.window;
     c.fillRect(0, 0, L.client[0], L.client[1]);
 
     // On the window's own surface, back to front: shpRed, shpBlue, shpYellow, shpGreen, Label1,
     // lblScore, Shape1.
-    const ink = css(this.style.windowText);
+    const ink = this.style.windowText;
     state.highlights.forEach((shown, slot) => {
       if (shown) this.outline(c, L.highlights[slot], ink);
     });
@@ -108,8 +109,8 @@ export class View {
   // The toolkit's two-pixel sunken edge, ring by ring as the desktop draws it.
   sunken(c, [x, y, w, h]) {
     const s = this.style;
-    const fill = (rgb, rx, ry, rw, rh) => {
-      c.fillStyle = css(rgb);
+    const fill = (colour, rx, ry, rw, rh) => {
+      c.fillStyle = colour;
       c.fillRect(rx, ry, rw, rh);
     };
     fill(s.dark, x, y, w - 1, 1);
