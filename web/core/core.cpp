@@ -1,7 +1,7 @@
 // The game's rules for the web page: board/ and play/ behind a C interface of plain numbers and
 // UTF-8 strings, with the page's side of PlayEffects and WindowOps. Every effect and window
 // operation the rules call is written, in order, to a list of events that the page takes after
-// each call and plays back (web/page/game.js). The constant data the page draws with comes from
+// each call and plays back (web/page/page.js). The constant data the page draws with comes from
 // here too, as one JSON text, so that the page restates none of it.
 
 #include "game.h"
@@ -59,7 +59,8 @@ private:
 };
 
 // The page's side of the rules. A dialog cannot hold the click here as the desktop's nested
-// loop does; it is an event like the others, and the page defers what follows it (see game.js).
+// loop does; it is an event like the others, and the page defers what follows it (apply() in
+// page.js).
 class PageSide final : public PlayEffects, public WindowOps {
 public:
     void SoundBeep() override { event("beep"); }

@@ -1,5 +1,5 @@
 // The rules in WebAssembly (web/core/core.cpp), loaded without any generated glue: the module
-// needs nothing from outside but a way to stop, which it takes only on a fault of its own.
+// calls out only to stop on a fault of its own (which emscripten version names which way).
 
 const decoder = new TextDecoder();
 
@@ -12,24 +12,23 @@ export class Core {
   }
 
   static async fromBytes(bytes) {
-    const { instance } = await WebAssembly.instantiate(bytes, Core.imports());
-    return new Core(instance);
+    return Core.fromModule(await WebAssembly.compile(bytes));
   }
 
   static async fromUrl(url) {
-    const response = await fetch(url);
-    const { instance } = await WebAssembly.instantiateStreaming(response, Core.imports());
-    return new Core(instance);
+    return Core.fromModule(await WebAssembly.compileStreaming(fetch(url)));
   }
 
-  static imports() {
-    return {
-      wasi_snapshot_preview1: {
-        proc_exit(code) {
-          throw new Error(`the rules stopped (${code})`);
-        },
-      },
-    };
+  static async fromModule(module) {
+    const imports = {};
+    for (const { module: from, name, kind } of WebAssembly.Module.imports(module)) {
+      if (kind !== 'function') continue;
+      imports[from] ??= {};
+      imports[from][name] = (...args) => {
+        throw new Error(`the rules stopped (${name} ${args.join(' ')})`);
+      };
+    }
+    return new Core(await WebAssembly.instantiate(module, imports));
   }
 
   string(pointer) {
