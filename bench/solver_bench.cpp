@@ -1,7 +1,7 @@
 // Decision times of canComplete over random reachable positions, each call timed on its own, and
 // the same positions as CNF for CaDiCaL where it is installed. Then plain Google Benchmark loops.
 
-#include "solver.h"
+#include "solver_positions.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,61 +22,13 @@
 namespace pigmora {
 namespace {
 
-constexpr std::array kRules{Rule::Edge, Rule::EdgeAndDiagonal};
 constexpr int kPositionsPerBoardAndRule = 7200;  // 7 boards x 2 rules: 100,800 positions
 constexpr int kRunsPerPosition = 3;              // the fastest run: scheduler noise left out
-constexpr std::uint64_t kSeed = 0x5eed2024;
+using bench::kSeed;
+using bench::Positions;
 
 const char* ruleName(Rule r) { return r == Rule::Edge ? "Edge" : "EdgeAndDiagonal"; }
 std::size_t at(int i) { return static_cast<std::size_t>(i); }
-
-// Random legal play from a starting board: a random white space that takes some colour, a
-// random colour that fits it, until the chosen number of clicks or no click fits.
-SpaceColours randomPosition(int board, Rule rule, std::mt19937_64& rng)
-{
-    SpaceColours c = startingPosition(board);
-    const int clicks = std::uniform_int_distribution<int>(0, kPlayableSpaceCount)(rng);
-    std::vector<std::pair<Space, std::vector<Colour>>> moves;
-    for (int k = 0; k < clicks; ++k) {
-        moves.clear();
-        for (int i = 0; i < kPlayableSpaceCount; ++i) {
-            const Space s = spaceAtIndex(i);
-            if (c[at(i)] != Colour::White) continue;
-            std::vector<Colour> fitting;
-            for (Colour col : kPlayingColours) {
-                if (!anyPartnerShows(c, s, col, rule)) fitting.push_back(col);
-            }
-            if (!fitting.empty()) moves.emplace_back(s, std::move(fitting));
-        }
-        if (moves.empty()) break;
-        const auto& [s, fitting] =
-            moves[std::uniform_int_distribution<std::size_t>(0, moves.size() - 1)(rng)];
-        c[at(index(s))] =
-            fitting[std::uniform_int_distribution<std::size_t>(0, fitting.size() - 1)(rng)];
-    }
-    return c;
-}
-
-struct Positions {
-    Rule rule;
-    std::vector<SpaceColours> colours;
-};
-
-std::vector<Positions> makePositions()
-{
-    std::mt19937_64 rng(kSeed);
-    std::vector<Positions> all;
-    for (Rule rule : kRules) {
-        Positions p{rule, {}};
-        for (int board = 1; board <= kBoardCount; ++board) {
-            for (int k = 0; k < kPositionsPerBoardAndRule; ++k) {
-                p.colours.push_back(randomPosition(board, rule, rng));
-            }
-        }
-        all.push_back(std::move(p));
-    }
-    return all;
-}
 
 #ifdef PIGMORA_HAVE_CADICAL
 // One variable per white playable space and colour; each white space takes some colour; two
@@ -247,7 +199,7 @@ int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    const auto positions = pigmora::makePositions();
+    const auto positions = pigmora::bench::makePositions(pigmora::kPositionsPerBoardAndRule);
     const long disagreements = pigmora::reportDecisionTimes(positions);
     pigmora::registerLoops(positions);
     benchmark::RunSpecifiedBenchmarks();

@@ -114,7 +114,8 @@ constexpr std::optional<Piece> pieceAtPixel(int x, int y)
 // Whether the neighbour list of playable space `of` names a piece of space `s`.
 constexpr bool listsNeighbour(Space of, Space s)
 {
-    return std::ranges::any_of(neighboursOf(of), [s](Piece p) { return spaceOf(p) == s; });
+    const auto& list = neighboursOf(of);
+    return std::any_of(list.begin(), list.end(), [s](Piece p) { return spaceOf(p) == s; });
 }
 
 constexpr bool areNeighbours(Space a, Space b)

@@ -186,9 +186,8 @@ constexpr std::array<DiagonalPartners, kSpaceCount> makeDiagonalPartners()
 inline constexpr std::array<DiagonalPartners, kSpaceCount> kDiagonalPartners =
     detail::makeDiagonalPartners();
 
-static_assert(std::ranges::all_of(kDiagonalPartners, [](const DiagonalPartners& d) {
-    return d.count <= kMaxDiagonalPartners;
-}));
+static_assert(std::all_of(kDiagonalPartners.begin(), kDiagonalPartners.end(),
+                          [](const DiagonalPartners& d) { return d.count <= kMaxDiagonalPartners; }));
 
 constexpr std::span<const Space> diagonalPartnersOf(Space s)
 {

@@ -17,11 +17,12 @@ constexpr std::array kThreeNeighbourSpaces{Space::pct16, Space::pct32, Space::pc
 
 constexpr bool skipsBlockedCheck(Space s)
 {
-    return std::ranges::find(kThreeNeighbourSpaces, s) != kThreeNeighbourSpaces.end();
+    return std::find(kThreeNeighbourSpaces.begin(), kThreeNeighbourSpaces.end(), s) !=
+           kThreeNeighbourSpaces.end();
 }
 
-static_assert(std::ranges::all_of(kThreeNeighbourSpaces,
-                                  [](Space s) { return neighbourCount(s) == 3; }));
+static_assert(std::all_of(kThreeNeighbourSpaces.begin(), kThreeNeighbourSpaces.end(),
+                          [](Space s) { return neighbourCount(s) == 3; }));
 
 // On these two pieces a refused click beeps only after the blocked check has returned.
 constexpr bool beepsLate(Piece p) { return p == Piece::pct12a || p == Piece::pct12b; }
@@ -62,8 +63,9 @@ void Game::ClickPalette(Colour colour)
 
 bool Game::anyNeighbourShows(Space space, Colour colour) const
 {
-    return std::ranges::any_of(neighboursOf(space),
-                               [&](Piece n) { return state_.colourOf(n) == colour; });
+    const auto& neighbours = neighboursOf(space);
+    return std::any_of(neighbours.begin(), neighbours.end(),
+                       [&](Piece n) { return state_.colourOf(n) == colour; });
 }
 
 // Whether a space that this one may not match shows the colour, at the game's level.
@@ -71,8 +73,9 @@ bool Game::anyPartnerShows(Space space, Colour colour) const
 {
     if (anyNeighbourShows(space, colour)) return true;
     if (level_ != Level::Advanced) return false;
-    return std::ranges::any_of(diagonalPartnersOf(space),
-                               [&](Space partner) { return state_.colourOf(partner) == colour; });
+    const auto partners = diagonalPartnersOf(space);
+    return std::any_of(partners.begin(), partners.end(),
+                       [&](Space partner) { return state_.colourOf(partner) == colour; });
 }
 
 // Only refuses a colouring that takes away the last way to complete the board.

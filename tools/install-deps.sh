@@ -2,18 +2,23 @@
 # Installs the Debian packages (Debian 12 or 13) that building, playing and testing need, when
 # missing: with apt-get as root, or through sudo otherwise. apt's and dpkg's output goes to
 # build/install-deps.log; the terminal gets a summary and one line of progress.
-# Usage: install-deps.sh [--play-only]
+# Usage: install-deps.sh [--play-only | --web]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# tools/debian-packages: the play group, and for the tests the test group besides.
-groups=(play test)
+# tools/debian-packages: the play group, and for the tests the test and web groups besides; for
+# the web page alone (tools/web.sh), play and web.
+groups=(play test web)
 [ "${1:-}" = "--play-only" ] && groups=(play)
+[ "${1:-}" = "--web" ] && groups=(play web)
 mapfile -t packages < <(tools/debian-packages.sh "${groups[@]}")
 
+# Installed, or provided by an installed package (another source's nodejs brings its own npm).
+provided=$(dpkg-query -W -f='${Status} ${Provides}\n' 2>/dev/null | sed -n 's/^install ok installed //p')
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" ||
+    grep -qE "(^|[ ,])$p([ ,(]|\$)" <<<"$provided" || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 

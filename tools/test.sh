@@ -5,6 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
+tools/web.sh --test-tools  # puppeteer-core and axe-core, pinned, for the web tests
 jobs=$(nproc)
 failed=()
 for preset in ci asan; do

@@ -42,6 +42,7 @@ harness_package_of() {
         orca) echo orca ;;
         speech-dispatcher) echo speech-dispatcher ;;
         python3) echo python3 ;;
+        node) echo nodejs ;;
         gdbus | gsettings) echo libglib2.0-bin ;;
         *) echo "$1" ;;
     esac
@@ -79,7 +80,8 @@ harness_cleanup() {
     # Last started first: the program before its window manager, the manager before its server.
     for ((i = ${#H_PIDS[@]} - 1; i >= 0; i--)); do kill "${H_PIDS[i]}" 2>/dev/null || true; done
     for ((i = ${#H_PIDS[@]} - 1; i >= 0; i--)); do wait "${H_PIDS[i]}" 2>/dev/null || true; done
-    [ -z "$H_TMP" ] || rm -rf "$H_TMP"
+    # A browser's helper processes may still be leaving its profile for a moment.
+    [ -z "$H_TMP" ] || rm -rf "$H_TMP" 2>/dev/null || { sleep 0.5; rm -rf "$H_TMP"; }
 }
 
 # harness_begin: a private folder for everything the test makes ($H_TMP), with the test's own
@@ -682,4 +684,36 @@ CONF
     export H_ORCA_DEBUG
     harness_wait 300 grep -q "SPEECH OUTPUT: \\?'Screen reader on" "$H_ORCA_DEBUG" ||
         { cat "$H_TMP/orca.log"; harness_fail "Orca did not start"; }
+}
+
+# start_web_server <site folder>: the web page's own server (web/serve.mjs) on 127.0.0.1; its
+# address in H_WEB_URL.
+start_web_server() {
+    local file=$H_TMP/web-server.address
+    node "$H_SUPPORT/../../web/serve.mjs" "$1" 0 >"$file" 2>"$H_TMP/web-server.log" &
+    H_WEB_SERVER_PID=$!
+    harness_started "$H_WEB_SERVER_PID"
+    harness_wait 100 grep -q '^http' "$file" || { cat "$H_TMP/web-server.log"; harness_fail "the web server did not start"; }
+    H_WEB_URL=$(head -n 1 "$file")
+    export H_WEB_URL
+}
+
+# start_chromium: Debian's Chromium, headless, on a profile of the test's own, reached by the
+# DevTools protocol on 127.0.0.1; its endpoint in H_CHROMIUM_WS. The sandbox is left off only
+# where Chromium refuses it, for root.
+start_chromium() {
+    local profile=$H_TMP/chromium sandbox=() i
+    mkdir -m 700 "$profile"
+    [ "$(id -u)" -ne 0 ] || sandbox=(--no-sandbox)
+    chromium --headless --disable-gpu --disable-quic --no-first-run --disable-background-networking \
+        --disable-component-update --disable-sync --user-data-dir="$profile" \
+        --remote-debugging-address=127.0.0.1 --remote-debugging-port=0 "${sandbox[@]}" \
+        about:blank >"$H_TMP/chromium.log" 2>&1 &
+    H_CHROMIUM_PID=$!
+    harness_started "$H_CHROMIUM_PID"
+    harness_wait 200 test -s "$profile/DevToolsActivePort" ||
+        { cat "$H_TMP/chromium.log"; harness_fail "Chromium did not start"; }
+    for i in 1 2 3; do [ "$(wc -l <"$profile/DevToolsActivePort")" -ge 2 ] && break; sleep 0.1; done
+    H_CHROMIUM_WS="ws://127.0.0.1:$(sed -n 1p "$profile/DevToolsActivePort")$(sed -n 2p "$profile/DevToolsActivePort")"
+    export H_CHROMIUM_WS
 }

@@ -7,6 +7,7 @@
 
 #include "colour.h"
 
+#include <array>
 #include <cstddef>
 
 namespace pigmora::layout {
@@ -45,6 +46,10 @@ inline constexpr int kSunkenEdge = 2;
 inline constexpr Rect kTitleRect{32, 0, 544, 373};  // reaches 2 pixels below the client area
 // The board area pctFColor, with its edge; the pieces are laid out inside it, from kBoardInner.
 inline constexpr Rect kBoardRect{16, 64, 562, 302};
+// Of the board picture only the bottom pixel row is ever seen; the pieces cover the rest. There
+// the lower ends of five of the map's vertical lines show as black dots, at these columns of the
+// inner area.
+inline constexpr std::array kBoardPictureDots{82, 154, 270, 424, 499};
 inline constexpr Point kBoardInner{kBoardRect.left + kSunkenEdge, kBoardRect.top + kSunkenEdge};
 inline constexpr Size kBoardInnerSize{kBoardRect.width - 2 * kSunkenEdge,
                                       kBoardRect.height - 2 * kSunkenEdge};

@@ -10,17 +10,8 @@
 #include <QPainter>
 #include <QRegion>
 
-#include <array>
 
 namespace pigmora::ui {
-
-namespace {
-
-// Of the board picture only the bottom pixel row is ever seen; the pieces cover the rest. There
-// the lower ends of five of the map's vertical lines show as black dots.
-constexpr std::array kPictureDotColumns{82, 154, 270, 424, 499};
-
-}  // namespace
 
 BoardWidget::BoardWidget(const GameState& state, QWidget* parent) : QWidget(parent), state_(state)
 {
@@ -65,7 +56,7 @@ void BoardWidget::paintEvent(QPaintEvent* event)
     painter.setClipRegion(dirty & inner);
     painter.fillRect(inner, Qt::white);
     const int bottomRow = inner.bottom();
-    for (int column : kPictureDotColumns) {
+    for (int column : layout::kBoardPictureDots) {
         painter.fillRect(inner.left() + column, bottomRow, 1, 1, Qt::black);
     }
 
