@@ -459,14 +459,14 @@ function chooseLevel(level) {
 
 // ---- The end-of-game dialogs: modal, over the board, the accepting button focused ----
 
-function windowElement(spec, values) {
+function windowElement(form, values) {
   const client = document.createElement('div');
   client.className = 'client';
-  client.style.width = `${spec.size[0]}px`;
-  client.style.height = `${spec.size[1]}px`;
-  client.style.background = `rgb(${spec.background.join(',')})`;
+  client.style.width = `${form.size[0]}px`;
+  client.style.height = `${form.size[1]}px`;
+  client.style.background = `rgb(${form.background.join(',')})`;
   const buttons = {};
-  for (const e of spec.elements) {
+  for (const e of form.elements) {
     let node;
     if (e.kind === 'face') {
       node = document.createElement('img');
@@ -486,14 +486,14 @@ function windowElement(spec, values) {
       node.className = e.wordWrap ? 'label wrap' : 'label';
       if (e.opaque) node.classList.add('opaque');
     }
-    node.id = `${spec.id}-${e.name}`;
+    node.id = `${form.id}-${e.name}`;
     node.classList.add('element');
     node.style.left = `${e.rect[0]}px`;
     node.style.top = `${e.rect[1]}px`;
     if (e.kind !== 'face') {
       node.style.font = `${e.font.bold ? 'bold ' : ''}${e.font.pixelSize}px "${e.font.family}", sans-serif`;
       if (e.kind === 'button' || e.wordWrap) node.style.width = `${e.rect[2]}px`;
-      if (e.kind === 'button' || (e.wordWrap && spec.id !== 'frmHelp')) node.style.height = `${e.rect[3]}px`;
+      if (e.kind === 'button' || (e.wordWrap && form.id !== 'frmHelp')) node.style.height = `${e.rect[3]}px`;
     }
     client.append(node);
   }
@@ -524,16 +524,16 @@ function placeOver(element, rect) {
 }
 
 function openDialog(kind, finalScore, comment, deferred) {
-  const spec = { ...(kind === 'win' ? desktop.frmWin : desktop.frmLose), id: kind === 'win' ? 'frmWin' : 'frmLose' };
+  const form = { ...(kind === 'win' ? desktop.frmWin : desktop.frmLose), id: kind === 'win' ? 'frmWin' : 'frmLose' };
   const element = document.createElement('dialog');
-  element.id = spec.id;
+  element.id = form.id;
   element.className = 'window end';
   element.setAttribute('role', 'alertdialog');
-  element.setAttribute('aria-labelledby', `${spec.id}-caption`);
-  const { client, buttons } = windowElement(spec, { lblFinal: finalScore, lblComment: comment });
-  element.append(captionBar(spec.caption, `${spec.id}-caption`), client);
+  element.setAttribute('aria-labelledby', `${form.id}-caption`);
+  const { client, buttons } = windowElement(form, { lblFinal: finalScore, lblComment: comment });
+  element.append(captionBar(form.caption, `${form.id}-caption`), client);
   // Read whole as it opens: the texts, in the order the desktop gives its children.
-  const texts = spec.elements.filter((e) => e.kind === 'label').map((e) => `${spec.id}-${e.name}`);
+  const texts = form.elements.filter((e) => e.kind === 'label').map((e) => `${form.id}-${e.name}`);
   element.setAttribute('aria-describedby', texts.join(' '));
   document.body.append(element);
   dialog = { element, deferred, buttons };
@@ -581,13 +581,13 @@ let helpZ = 10;
 function showHelp() {
   let help = $('frmHelp');
   if (!help) {
-    const spec = { ...desktop.frmHelp, id: 'frmHelp' };
+    const form = { ...desktop.frmHelp, id: 'frmHelp' };
     help = document.createElement('section');
     help.id = 'frmHelp';
     help.className = 'window help';
     help.setAttribute('role', 'dialog');
     help.setAttribute('aria-labelledby', 'frmHelp-caption');
-    const bar = captionBar(spec.caption, 'frmHelp-caption');
+    const bar = captionBar(form.caption, 'frmHelp-caption');
     const icon = document.createElement('img');
     icon.className = 'icon';
     icon.src = picture('icon', 1);
@@ -602,7 +602,7 @@ function showHelp() {
     close.setAttribute('aria-label', 'Close');
     close.addEventListener('click', () => { help.hidden = true; });
     bar.append(close);
-    help.append(bar, windowElement(spec, {}).client);
+    help.append(bar, windowElement(form, {}).client);
     help.addEventListener('pointerdown', () => { help.style.zIndex = String(++helpZ); });
     document.body.append(help);
   }
