@@ -53,14 +53,21 @@ start=$(date +%s)
 echo "== Debian $suite from $mirror: minimal root in $root"
 # A policy-rc.d keeps package scripts from starting services in the root, as in Debian's
 # container images; the tests start the servers they need themselves.
-mmdebstrap --variant=minbase --include=sudo \
+mmdebstrap --variant=minbase --include=sudo,ca-certificates \
   --customize-hook='printf "#!/bin/sh\nexit 101\n" >"$1/usr/sbin/policy-rc.d"; chmod 755 "$1/usr/sbin/policy-rc.d"' \
   --customize-hook="chroot \"\$1\" useradd --create-home --shell /bin/bash $user" \
   --customize-hook="echo '$user ALL=(ALL) NOPASSWD: ALL' >\"\$1/etc/sudoers.d/$user\"" \
   --customize-hook='printf "127.0.0.1 localhost\n127.0.1.1 %s\n" "$(cat "$1/etc/hostname")" >"$1/etc/hosts"' \
   "$suite" "$root" "${sources[@]}" >"$work/mmdebstrap.log" 2>&1 ||
   { tail -n 30 "$work/mmdebstrap.log"; echo "FAIL: mmdebstrap (log: $work/mmdebstrap.log)"; exit 1; }
+# The root reaches the network as this machine does: its resolver, the certificate authorities
+# it trusts besides Debian's (a proxy's, say), and npm's global settings, which may name them.
 cp /etc/resolv.conf "$root/etc/resolv.conf"
+if compgen -G '/usr/local/share/ca-certificates/*.crt' >/dev/null; then
+  cp /usr/local/share/ca-certificates/*.crt "$root/usr/local/share/ca-certificates/"
+  chroot "$root" update-ca-certificates >>"$work/mmdebstrap.log" 2>&1
+fi
+[ ! -f /etc/npmrc ] || cp /etc/npmrc "$root/etc/npmrc"
 
 uid=$(chroot "$root" id -u "$user")
 home=$root/home/$user
