@@ -29,8 +29,11 @@ def on_event(event):
 listener = Atspi.EventListener.new(on_event)
 for kind in ("object:", "window:"):
     listener.register(kind)
+# A call to the registry returns after it has taken the registrations before it.
+Atspi.get_desktop(0).get_child_count()
+print("listening", flush=True)
 Atspi.event_main()
 PY
 harness_started $!
-sleep 2  # the listener has registered with the bus
+harness_wait 100 grep -q '^listening' "$H_TMP/listener.log" || { cat "$H_TMP/listener.log"; harness_fail "the listener did not start"; }
 "$build/bench/click_bench" "$@"

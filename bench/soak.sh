@@ -74,15 +74,15 @@ while [ "$sent" -lt "$events" ]; do
     play win "$n"
     answer "Congratulations - You're A Winner!" && won=$((won + 1))
     if [ -z "$warm_rss" ] && [ "$sent" -ge "$warmup" ]; then
-        sleep 1
+        sleep 1  # the game idle a moment, nothing to wait for, before its memory is read
         warm_rss=$(rss) warm_at=$sent warm_openings=$openings warm_lost=$lost warm_won=$won
     fi
     kill -0 "$pid" 2>/dev/null || { echo "the game ended during the soak" >&2; cat "$tmp/game.log" >&2; exit 1; }
 done
+# Idle: no input for 2 s (nothing to wait for), then the memory read and 10 s of CPU counted.
 sleep 2
 end_rss=$(rss)
 
-# Idle: no input for 2 s, then 10 s counted.
 hz=$(getconf CLK_TCK)
 t0=$(cpu_ticks)
 sleep 10

@@ -112,6 +112,10 @@ harness_wait() {
     return 1
 }
 
+# harness_log_since <file> <lines> <pattern>: a line after the file's first <lines> matches the
+# extended regular expression; for waits on what a server writes into its log.
+harness_log_since() { tail -n +"$(($2 + 1))" "$1" | grep -qE "$3"; }
+
 # start_xvfb [WIDTHxHEIGHT]: a virtual X server on a display number it picks itself; its pid in
 # H_XVFB_PID. A test may start one after another (stop the last with harness_stop first).
 start_xvfb() {
@@ -363,7 +367,7 @@ start_mutter_wayland() {
 stop_mutter_wayland() { [ -z "${H_MUTTER_PID:-}" ] || harness_stop "$H_MUTTER_PID"; H_MUTTER_PID=; unset WAYLAND_DISPLAY; }
 
 # mutter_input <step>...: a pointer and a keyboard of mutter's remote desktop (mutter_input.py).
-mutter_input() { /usr/bin/python3 "$H_SUPPORT/mutter_input.py" "$@"; }
+mutter_input() { H_COMPOSITOR_LOG=${H_COMPOSITOR_LOG:-} /usr/bin/python3 "$H_SUPPORT/mutter_input.py" "$@"; }
 
 # start_kwin_wayland [WIDTHxHEIGHT]: KWin as a Wayland compositor on its virtual back end
 # (WAYLAND_DISPLAY), on the test's session bus (start_session_bus first), where its scripting
@@ -399,7 +403,8 @@ stop_kwin_wayland() { [ -z "${H_KWIN_PID:-}" ] || harness_stop "$H_KWIN_PID"; H_
 kwin_script() {
     local name=pigmora$$_$RANDOM file id before
     file=$H_TMP/$name.js
-    printf '%s\n' "$1" >"$file"
+    # The last line tells the log that the script has run to its end.
+    printf '%s\nprint("%s ran");\n' "$1" "$name" >"$file"
     before=$(wc -l <"$H_TMP/kwin-wayland.log")
     id=$(gdbus call --session --dest org.kde.KWin --object-path /Scripting \
         --method org.kde.kwin.Scripting.loadScript "$file" "$name" | tr -dc 0-9)
@@ -407,11 +412,12 @@ kwin_script() {
         --method org.kde.kwin.Script.run >/dev/null 2>&1 ||
         gdbus call --session --dest org.kde.KWin --object-path "/$id" \
             --method org.kde.kwin.Script.run >/dev/null 2>&1 || harness_fail "KWin ran no script"
-    sleep 0.3
+    # A script that throws never gets there: what it printed so far, after 5 s.
+    harness_wait 50 harness_log_since "$H_TMP/kwin-wayland.log" "$before" "^js: $name ran\$" || true
     gdbus call --session --dest org.kde.KWin --object-path /Scripting \
         --method org.kde.kwin.Scripting.unloadScript "$name" >/dev/null 2>&1
     rm -f "$file"
-    tail -n +"$((before + 1))" "$H_TMP/kwin-wayland.log" | sed -n 's/^js: //p'
+    tail -n +"$((before + 1))" "$H_TMP/kwin-wayland.log" | sed -n "/^js: $name ran\$/d; s/^js: //p"
 }
 
 # kwin_windows: one line for each window KWin manages, as a player sees it:

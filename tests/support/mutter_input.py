@@ -8,8 +8,12 @@ player's hands: mutter takes them as real input, with its own focus rules.
       alt:KEY      Alt with a letter key (y, n)
       super:KEY    the Super key with a letter key (h: minimise)
       sleep:S      a pause of S seconds
+      until:REGEX  waits up to 5 s for a line of mutter's log (the file in H_COMPOSITOR_LOG)
+                   written since this call began that matches the pattern, then goes on
 The session ends with the program, so all steps go in one call."""
 
+import os
+import re
 import sys
 import time
 
@@ -43,10 +47,30 @@ def chord(modifier, letter):
     key(modifier, False)
 
 
-# The virtual keyboard comes to be with its first key: a Shift tap, before the keys that count.
+LOG = os.environ.get("H_COMPOSITOR_LOG", "")
+log_start = os.path.getsize(LOG) if LOG else 0
+
+
+def logged(pattern, timeout=5.0):
+    """True once a line written to the log since the start matches; False after the timeout."""
+    end = time.monotonic() + timeout
+    while LOG:
+        with open(LOG, "rb") as f:
+            f.seek(log_start)
+            if re.search(pattern, f.read().decode(errors="replace"), re.MULTILINE):
+                return True
+        if time.monotonic() > end:
+            return False
+        time.sleep(0.05)
+    return False
+
+
+# The virtual keyboard comes to be with its first key: a Shift tap, before the keys that count;
+# the game has it once mutter tells it of a seat with a keyboard.
 key(SHIFT, True)
 key(SHIFT, False)
-time.sleep(0.5)
+if not logged(r"-> wl_seat@\d+\.capabilities\([2367]\)"):
+    time.sleep(0.5)
 for step in sys.argv[1:]:
     kind, _, arg = step.partition(":")
     if kind == "at":
@@ -62,6 +86,8 @@ for step in sys.argv[1:]:
         chord(SUPER, arg)
     elif kind == "sleep":
         time.sleep(float(arg))
+    elif kind == "until":
+        logged(arg)
     else:
         sys.exit("unknown step " + step)
     time.sleep(0.1)

@@ -78,6 +78,7 @@ bell_requests() {
     [ -n "$H_COMPOSITOR_LOG" ] || { echo 0; return; }
     grep -cE '(xdg_system_bell_v1|gtk_shell1)[@#][0-9]+\.(ring|system_bell)\(' "$H_COMPOSITOR_LOG"
 }
+bells_since() { [ $(($(bell_requests) - $1)) -ge "$2" ]; }  # <count before> <how many>
 # The bell the compositor offers its clients, if any.
 desktop_bell=none
 if [ -n "$H_COMPOSITOR_LOG" ] && harness_wait 50 grep -q 'wl_registry[@#][0-9]*\.global(' "$H_COMPOSITOR_LOG"; then
@@ -137,6 +138,21 @@ window_rect() {  # <caption>
     esac
 }
 
+# kwin_has <pattern>: a line of kwin_windows matches the (basic) regular expression.
+kwin_has() { kwin_windows | grep -q "$1"; }
+log_mark() { if [ -n "$H_COMPOSITOR_LOG" ]; then wc -l <"$H_COMPOSITOR_LOG"; else echo 0; fi; }
+
+# dialog_up <win|lose> <caption> <log mark>: waits up to 5 s until the compositor shows the dialog
+# that the accessibility tree has: KWin lists it with the keyboard, mutter has given a window the
+# keyboard since the mark, Weston's screen shows its caption bar.
+dialog_up() {
+    case $compositor in
+        kwin) harness_wait 50 kwin_has "^$2|.*|active=true|" ;;
+        mutter) harness_wait 50 harness_log_since "$H_COMPOSITOR_LOG" "$3" 'FOCUS: \* Focus --> W' ;;
+        weston) harness_wait 25 caption_shown "$1" ;;
+    esac || note "the compositor did not show \"$2\" within 5 s"
+}
+
 # inside "x y w h" "X Y W H": the first rectangle lies within the second.
 inside() {
     local a=($1) b=($2)
@@ -149,6 +165,10 @@ inside() {
 caption_at() {  # <win|lose> <screenshot.ppm>: prints "x y"
     "$py" "$here/../support/find_picture.py" "$2" "$H_TMP/pictures/$1-active.ppm" \
         "$H_TMP/pictures/$1-inactive.ppm" | cut -d' ' -f2-
+}
+
+caption_shown() {  # <win|lose>: a screenshot shows the dialog's caption bar
+    screenshot "$H_TMP/$1.ppm" && [ -n "$(caption_at "$1" "$H_TMP/$1.ppm")" ]
 }
 
 # The dialog as a player sees it: its caption whole, no buttons, over the main window.
@@ -239,7 +259,7 @@ fi
 if [ "$compositor" = mutter ] && [ "$desktop_bell" != none ] && command -v gsettings >/dev/null &&
     gsettings writable org.gnome.desktop.wm.preferences audible-bell >/dev/null 2>&1; then
     gsettings set org.gnome.desktop.wm.preferences audible-bell false
-    sleep 1
+    sleep 1  # mutter takes the change from dconf and tells no one: time for it to arrive
     before=$(bell_requests)
     record_play "$H_TMP/quiet.raw" press:"Region A" wait:1
     quiet=$("$py" "$here/count_sounds.py" "$H_TMP/quiet.raw")
@@ -253,8 +273,9 @@ fi
 
 # ---- 2. the lose dialog ----
 
+mark=$(log_mark)
 play board:1 plan:"$H_TMP/lose.plan" dialog:"$LOSE"
-sleep 1
+dialog_up lose "$LOSE" "$mark"
 dialog_seen lose "$LOSE" 174 140
 
 case $compositor in
@@ -262,33 +283,37 @@ case $compositor in
         # As from the task bar: the main window minimised, then brought back.
         kwin_script 'var l = workspace.windowList ? workspace.windowList() : workspace.clientList();
             for (var i = 0; i < l.length; ++i) if (l[i].caption == "Pigmora") l[i].minimized = true;' >/dev/null
-        sleep 0.5
+        harness_wait 50 kwin_has "^Pigmora|.*|minimised=true|"
         echo "kwin: main window minimised: $(kwin_windows | grep "^$LOSE|")"
         kwin_script 'var l = workspace.windowList ? workspace.windowList() : workspace.clientList();
             for (var i = 0; i < l.length; ++i) if (l[i].caption == "Pigmora") { l[i].minimized = false;
             if (workspace.activeWindow !== undefined) workspace.activeWindow = l[i]; else workspace.activeClient = l[i]; }' >/dev/null
-        sleep 1
+        harness_wait 50 kwin_has "^$LOSE|.*|minimised=false|active=true|"
         check "main window brought back: the dialog is shown and has the keyboard" \
             grep -q "^$LOSE|.*|minimised=false|active=true|" <(kwin_windows)
         # The dialog alone minimised: the game is not lost behind it.
         kwin_script 'var l = workspace.windowList ? workspace.windowList() : workspace.clientList();
             for (var i = 0; i < l.length; ++i) if (l[i].caption == "Sorry, You Lose!") l[i].minimized = true;' >/dev/null
-        sleep 1
+        # The game brings a dialog minimised alone straight back.
+        harness_wait 50 kwin_has "^$LOSE|.*|minimised=false|active=true|"
         kwin_script 'var l = workspace.windowList ? workspace.windowList() : workspace.clientList();
             for (var i = 0; i < l.length; ++i) if (l[i].caption == "Pigmora") {
             if (workspace.activeWindow !== undefined) workspace.activeWindow = l[i]; else workspace.activeClient = l[i]; }' >/dev/null
-        sleep 1
+        harness_wait 50 kwin_has "^$LOSE|.*|minimised=false|active=true|"
         check "dialog minimised alone, then the main window activated: the dialog is back with the keyboard" \
             grep -q "^$LOSE|.*|minimised=false|active=true|" <(kwin_windows)
         note "KWin takes no pointer or keys from a test here: the click is the activation that a click makes"
-        # The main window minimised and the dialog alone brought back, then answered.
+        # The main window minimised and the dialog alone brought back, then answered once the game
+        # has asked for the keyboard in the dialog (KWin hands it to the main window first).
+        mark=$(log_mark)
         kwin_script 'var l = workspace.windowList ? workspace.windowList() : workspace.clientList();
             for (var i = 0; i < l.length; ++i) if (l[i].caption == "Pigmora") l[i].minimized = true;
             for (var i = 0; i < l.length; ++i) if (l[i].caption == "Sorry, You Lose!") { l[i].minimized = false;
             if (workspace.activeWindow !== undefined) workspace.activeWindow = l[i]; else workspace.activeClient = l[i]; }' >/dev/null
-        sleep 1
+        harness_wait 50 harness_log_since "$H_COMPOSITOR_LOG" "$mark" 'xdg_activation_v1@[0-9]+\.activate\('
+        harness_wait 50 kwin_has "^$LOSE|.*|minimised=false|active=true|"
         play yes
-        sleep 1
+        harness_wait 50 kwin_has "^Pigmora|.*|minimised=false|"
         check "answered from the dialog alone: the main window is shown again" \
             grep -q "^Pigmora|.*|minimised=false|" <(kwin_windows) ;;
     mutter)
@@ -296,14 +321,17 @@ case $compositor in
         main=$(mutter_rect Pigmora)
         read -r mx my _ <<<"$main"
         focus_before=$(wc -l <"$H_COMPOSITOR_LOG")
-        mutter_input at:$((mx + 60)),$((my + 200)) click sleep:0.5 alt:y
+        mutter_input at:$((mx + 60)),$((my + 200)) click until:"as a modal transient, so focusing it instead" alt:y
         check "a click on the board, then Alt+Y: the dialog answered" play gone
         check "the click on the main window sent the keyboard to the dialog" \
             grep -q "as a modal transient, so focusing it instead" <(tail -n +"$focus_before" "$H_COMPOSITOR_LOG")
         # The dialog minimised (Super+H), then a click on the main window: the dialog is back.
+        mark=$(log_mark)
         play board:1 plan:"$H_TMP/lose.plan" dialog:"$LOSE"
-        sleep 1
-        mutter_input super:h sleep:0.5 at:$((mx + 60)),$((my + 200)) click sleep:0.5 alt:y
+        dialog_up lose "$LOSE" "$mark"
+        # mutter writes nothing of a minimise into its log: a pause for it to take.
+        mutter_input super:h sleep:0.5 at:$((mx + 60)),$((my + 200)) click \
+            until:"as a modal transient, so focusing it instead" alt:y
         check "the dialog minimised, a click on the main window, Alt+Y: the dialog answered" play gone ;;
     weston)
         note "headless Weston has no seat: no pointer, no keyboard, nothing to minimise"
@@ -312,8 +340,9 @@ esac
 
 # ---- 3. the win dialog after a whole game ----
 
+mark=$(log_mark)
 play board:1 plan:"$H_TMP/win.plan" dialog:"$WIN"
-sleep 1
+dialog_up win "$WIN" "$mark"
 dialog_seen win "$WIN" 272 153
 play yes
 
@@ -327,9 +356,13 @@ took=$("$py" "$here/wayland_play.py" colour-within:Red:"Space 4":1.0 2>&1)
 check "sound server stopped: an accepted click still colours within a second ($took)" \
     grep -q "turned Red" <<<"$took"
 play press:"Region A"
-sleep 2
+if [ "$desktop_bell" = none ]; then
+    sleep 2  # the sound server stands still a while, the bells pending: nothing to see meanwhile
+else
+    harness_wait 50 bells_since "$before" 3
+fi
 kill -CONT "$H_PULSE_PID"
-harness_record "$H_TMP/thawed.raw" sleep 3
+harness_record "$H_TMP/thawed.raw" sleep 3  # whatever plays once the server goes on
 thawed=$("$py" "$here/count_sounds.py" "$H_TMP/thawed.raw")
 echo "$compositor: 3 refusals while the sound server stood: $(($(bell_requests) - before)) bell requests, sounds once it went on: $thawed"
 if [ "$desktop_bell" = none ]; then
@@ -340,10 +373,8 @@ else
 fi
 
 play exit
-for _ in $(seq 100); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$game" 2>/dev/null && harness_fail "Game > Exit did not end the program"
-wait "$game"
-code=$?
-check "the program ended with exit code 0" test "$code" = 0
+H_GAME_PID=$game
+game_ended || harness_fail "Game > Exit did not end the program"
+check "the program ended with exit code 0" test "$H_GAME_CODE" = 0
 [ "$failures" = 0 ] || { tail -n 20 "$H_TMP/game.log"; harness_fail "$failures checks failed on $compositor"; }
 echo "ok"

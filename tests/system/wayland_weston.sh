@@ -53,6 +53,22 @@ sound_run wayland beeps
 
 # ---- 2. a whole game through the accessibility tree ----
 
+weston_shot() {  # <file.png>
+    rm -f "$out"/wayland-screenshot-*.png
+    (cd "$out" && weston-screenshooter) >/dev/null 2>&1 || return 1
+    mv "$out"/wayland-screenshot-*.png "$1" 2>/dev/null
+}
+x11_shot() { import -window root "$1" 2>/dev/null; }  # <file.png>
+# settled <shot> <file.png>: a new shot of the screen into the file shows what the one before
+# showed ($last_shot, its pixels' signature): the last move is drawn and nothing changes.
+settled() {
+    local sig
+    "$1" "$2" || return 1
+    sig=$(identify -format %# "$2") && [ "$sig" = "$last_shot" ] && return 0
+    last_shot=$sig
+    return 1
+}
+
 "$H_PLAN" moves win 2 by-colour >"$H_TMP/plan" || harness_fail "no plan for board 2"
 half=28
 game() { "$py" "$here/a11y_moves.py" "$H_TMP/plan" --pid "$game_pid" "$@"; }
@@ -61,9 +77,9 @@ QT_QPA_PLATFORM=wayland "$prog" >"$out/game-wayland.log" 2>&1 &
 game_pid=$!
 harness_started $game_pid
 game --board 2 --moves 0:$half || harness_fail "the first half of the game on Wayland"
-sleep 0.5
-(cd "$out" && weston-screenshooter) >/dev/null 2>&1 || harness_fail "weston-screenshooter failed"
-mv "$out"/wayland-screenshot-*.png "$out/weston.png" 2>/dev/null || harness_fail "no screenshot from weston"
+weston_shot "$out/weston.png" || harness_fail "no screenshot from weston-screenshooter"
+last_shot=$(identify -format %# "$out/weston.png")
+harness_wait 50 settled weston_shot "$out/weston.png" || true
 game --moves $half:56 --win --exit || harness_fail "the rest of the game on Wayland"
 H_GAME_PID=$game_pid H_GAME_LOG=$out/game-wayland.log
 expect_game_exit 0 "Game > Exit on Wayland"
@@ -80,8 +96,9 @@ QT_QPA_PLATFORM=xcb "$prog" >"$out/game-xcb.log" 2>&1 &
 game_pid=$!
 harness_started $game_pid
 game --board 2 --moves 0:$half || harness_fail "the first half of the game on X11"
-sleep 0.5
 screenshot "$out/x11.png"
+last_shot=$(identify -format %# "$out/x11.png")
+harness_wait 50 settled x11_shot "$out/x11.png" || true
 # The board area, with the client area where the game puts it on a screen without a window manager.
 read -r cx cy _ < <(layout_of client)
 read -r bx by bw bh < <(layout_of board)

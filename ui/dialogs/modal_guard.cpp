@@ -6,7 +6,6 @@
 #include <QMainWindow>
 #include <QTimer>
 #include <QWidget>
-#include <QWindow>
 #include <QWindowStateChangeEvent>
 
 #include <utility>

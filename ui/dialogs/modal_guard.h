@@ -3,10 +3,11 @@
 // Makes an end-of-game dialog modal for as long as it is open: the one place that decides where
 // the keyboard goes meanwhile. The mouse is the toolkit's (an application-modal dialog blocks the
 // windows behind it); nothing behind it can be pressed through the accessibility tree either
-// (a11y/modal_block.h, handed in by that room); the keyboard comes back to the dialog whenever another window of the game
-// takes it (a click on the main window, a window list, a tool), through the desktop's activation
-// (platform/desktop.h); the window manager or compositor is told that the dialog is modal; and
-// when the dialog has been answered with a new game, the main window gets the keyboard.
+// (a11y/modal_block.h, handed in by that room); the keyboard comes back to the dialog whenever
+// another window of the game takes it (a click on the main window, a window list, a tool),
+// through the desktop's activation (platform/desktop.h); the window manager or compositor is told
+// that the dialog is modal; and when the dialog has been answered with a new game, the main
+// window gets the keyboard.
 //
 // Minimising: the game minimised as a whole (its main window, which takes the dialog along under
 // most managers) stays so until the main window is brought back, and then the dialog comes back

@@ -13,7 +13,6 @@
 #include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <QVersionNumber>

@@ -5,12 +5,12 @@
 #include "common/layout.h"
 #include "common/to_qt.h"
 #include "desktop/beep.h"
-#include "widgets/menu_style.h"
 #include "dialogs/help_window.h"
 #include "dialogs/modal_guard.h"
 #include "pictures/pictures.h"
 #include "widgets/accessible_label.h"
 #include "widgets/board_widget.h"
+#include "widgets/menu_style.h"
 #include "widgets/score_and_palette.h"
 #include "widgets/title_box.h"
 
