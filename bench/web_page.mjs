@@ -12,6 +12,8 @@ await page.setViewport({ width: 900, height: 700, deviceScaleFactor: 1 });
 const cdp = await page.createCDPSession();
 await cdp.send('Network.enable');
 await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
+// The network's loads first, past the service worker; then the worker's own.
+await cdp.send('Network.setBypassServiceWorker', { bypass: true });
 const sizes = new Map();
 cdp.on('Network.responseReceived', (e) => sizes.set(e.requestId, { url: e.response.url, encoded: 0, decoded: 0 }));
 cdp.on('Network.dataReceived', (e) => { const s = sizes.get(e.requestId); if (s) s.decoded += e.dataLength; });
@@ -35,6 +37,28 @@ for (let run = 0; run < 5; run++) {
 const loaded = [...sizes.values()];  // the last load's
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const worst = (xs) => Math.max(...xs);
+
+// Offline play: what the worker keeps, and the loads it serves from that.
+const kept = await page.evaluate(async () => {
+  await navigator.serviceWorker.ready;
+  let bytes = 0;
+  let files = 0;
+  for (const name of await caches.keys()) {
+    const cache = await caches.open(name);
+    for (const request of await cache.keys()) {
+      bytes += (await (await cache.match(request)).arrayBuffer()).byteLength;
+      files++;
+    }
+  }
+  return { bytes, files };
+});
+await cdp.send('Network.setBypassServiceWorker', { bypass: false });
+const keptLoads = [];
+for (let run = 0; run < 5; run++) {
+  await page.goto(process.env.H_WEB_URL, { waitUntil: 'load' });
+  await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
+  keptLoads.push(await page.evaluate(() => performance.getEntriesByName('pigmora-ready')[0].startTime));
+}
 
 // One click to the board repainted: the page's own handlers, from the press to the canvas drawn,
 // timed in the page, each click then waiting for the frame that shows it.
@@ -75,6 +99,7 @@ const sum = (k) => all.reduce((n, s) => n + s[k], 0);
 const ms = (x) => `${x.toFixed(2)} ms`;
 console.log(`navigation to first paint   median ${ms(median(loads.map((l) => l.paint)))}   worst ${ms(worst(loads.map((l) => l.paint)))}   (${loads.length} loads, cache off)`);
 console.log(`navigation to ready         median ${ms(median(loads.map((l) => l.ready)))}   worst ${ms(worst(loads.map((l) => l.ready)))}`);
+console.log(`ready from the worker's cache median ${ms(median(keptLoads))}   worst ${ms(worst(keptLoads))}   (${kept.files} files kept, ${kept.bytes} bytes, every ratio)`);
 console.log(`click to board repainted    median ${ms(median(times))}   worst ${ms(worst(times))}   (100 clicks, palette and board)`);
 console.log(`bytes transferred           ${sum('encoded')} compressed, ${sum('decoded')} uncompressed, ${all.length} files at ratio 1`);
 for (const s of all.sort((a, b) => b.decoded - a.decoded)) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The web page in Debian's headless Chromium: navigation to first paint and to ready, one click
-# to the board repainted (median and worst of 100), and the bytes transferred, compressed and not.
+# The web page in Debian's headless Chromium: navigation to first paint and to ready, to ready
+# again from the service worker's cache, one click to the board repainted (median and worst of
+# 100), and the bytes transferred, compressed and not.
 #   bench/web_page.sh [site folder]     (default build/web/site, as tools/web.sh --build makes it;
 #                                        needs tools/web.sh --test-tools for puppeteer-core)
 set -euo pipefail

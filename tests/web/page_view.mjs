@@ -1,7 +1,7 @@
-// The page's client area is the desktop's, pixel for pixel, at ratios 1 and 2: the title view,
+// The page's client area is the desktop's, pixel for pixel, at ratios 1, 2 and 3: the title view,
 // board 1, and board 1 with red chosen and the first space coloured; the labels' text aside,
-// which each draws with its own engine (in the same font, size and place). At ratio 2 the page
-// draws with the pictures rendered at ratio 2.
+// which each draws with its own engine (in the same font, size and place). At ratios 2 and 3 the
+// page draws with the pictures rendered at that ratio.
 //
 //   node page_view.mjs <site folder> <pigmora_desktop_export>
 
@@ -81,7 +81,7 @@ function compare(name, ours, theirs, ratio) {
   check(differ === 0, `${name} at ratio ${ratio}: ${differ} pixels differ, the first at ${first}`);
 }
 
-for (const ratio of [1, 2]) {
+for (const ratio of [1, 2, 3]) {
   const desktop = grabDesktop(ratio);
   const game = await openGame({ ratio });
   compare('the title view', await canvasPixels(game), await decode(game, path.join(desktop, 'title.png')), ratio);

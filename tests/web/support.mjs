@@ -39,11 +39,12 @@ export async function coreOf(site) {
   return Core.fromBytes(fs.readFileSync(path.join(site, 'core.wasm')));
 }
 
-// A page of the game, every error it reports kept, every tone counted.
-export async function openGame({ ratio = 1, width = 900, height = 700 } = {}) {
+// A page of the game, every error it reports kept, every tone counted; in a fresh browser context
+// of its own, or with onProfile in the profile's (the test's own), where Chromium would install it.
+export async function openGame({ ratio = 1, width = 900, height = 700, onProfile = false } = {}) {
   const browser = await puppeteer().connect({ browserWSEndpoint: process.env.H_CHROMIUM_WS });
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
+  const context = onProfile ? null : await browser.createBrowserContext();
+  const page = await (context ?? browser).newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(`page error: ${e.message}`));
   page.on('console', (m) => { if (m.type() === 'error' || m.type() === 'warning') errors.push(`console: ${m.text()}`); });
@@ -81,7 +82,7 @@ export class Game {
   }
 
   async close() {
-    await this.context.close();
+    await (this.context ?? this.page).close();
     this.browser.disconnect();
   }
 

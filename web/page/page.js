@@ -757,6 +757,8 @@ async function start() {
   $('game').hidden = false;
   performance.mark('pigmora-ready');
   document.documentElement.dataset.ready = 'true';
+  // Offline play: the worker keeps the page's files (sw.js). Without one the page plays the same.
+  if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
 }
 
 start();
