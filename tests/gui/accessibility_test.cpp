@@ -6,9 +6,10 @@
 // second run of this binary on a real AT-SPI bus (a11y_atspi.sh), where the rest runs as well;
 // a11y_game.py plays whole games there as an AT-SPI client.
 
-#include "a11y/accessible_tree.h"
+#include "a11y/board_accessible.h"
 #include "a11y/space_boxes.h"
 #include "qt_app.h"
+#include "common/board_geometry.h"
 #include "widgets/board_widget.h"
 #include "widgets/score_and_palette.h"
 #include "dialogs/end_dialogs.h"
@@ -273,7 +274,7 @@ TEST_F(Accessibility, BoardHasItsSixtyFourSpacesNamedAndValuedByTheirColours)
         // 558 x 298 pixels at 18, 66 in the client area.
         const QPoint inner(18, 66);
         EXPECT_EQ(child->rect(), onScreen(accessibleSpaceBox(s).translated(
-                                     inner - BoardWidget::innerRect().topLeft())));
+                                     inner - boardInnerRect().topLeft())));
         const Colour expected = isFixed(s) ? regionColour(1, s) : Colour::White;
         EXPECT_EQ(str(child->text(QAccessible::Value)), colourName(expected));
         EXPECT_TRUE(child->text(QAccessible::Description)
@@ -369,8 +370,8 @@ TEST_F(Accessibility, SpacesAreFoundByPoint)
     // A point on the screen finds the space whose piece is on top there, also a later piece of
     // a space of several.
     for (const Piece p : {Piece::pct22a, Piece::pct13, Piece::pctB1}) {
-        const QPoint centre = BoardWidget::pieceRect(p).center();
-        ASSERT_EQ(BoardWidget::pieceAt(centre), p);
+        const QPoint centre = boardPieceRect(p).center();
+        ASSERT_EQ(boardPieceAt(centre), p);
         const QPoint global = w->boardWidget()->mapToGlobal(centre);
         EXPECT_EQ(b->childAt(global.x(), global.y()), space(spaceOf(p))) << nameOf(p);
     }
@@ -431,18 +432,18 @@ TEST(SpaceBoxes, TheMiddleOfEverySpaceBoxLiesOnThatSpace)
         SCOPED_TRACE(str(accessibleSpaceName(s)));
         const QRect box = accessibleSpaceBox(s);
         ASSERT_FALSE(box.isEmpty());
-        EXPECT_TRUE(BoardWidget::innerRect().contains(box));
+        EXPECT_TRUE(boardInnerRect().contains(box));
         const QPoint middle(box.x() + box.width() / 2, box.y() + box.height() / 2);
         for (int dy = -1; dy <= 1; ++dy) {
             for (int dx = -1; dx <= 1; ++dx) {
-                const std::optional<Piece> at = BoardWidget::pieceAt(middle + QPoint(dx, dy));
+                const std::optional<Piece> at = boardPieceAt(middle + QPoint(dx, dy));
                 ASSERT_TRUE(at.has_value());
                 EXPECT_EQ(spaceOf(*at), s) << "middle lies on " << nameOf(*at);
             }
         }
         QRect pieces;
-        for (Piece p : piecesOf(s)) pieces |= BoardWidget::pieceRect(p);
-        pieces &= BoardWidget::innerRect();
+        for (Piece p : piecesOf(s)) pieces |= boardPieceRect(p);
+        pieces &= boardInnerRect();
         if (inner.count(str(accessibleSpaceName(s))) == 1) {
             EXPECT_NE(box, pieces) << "the middle of the box around its pieces lies elsewhere";
         }
@@ -457,7 +458,7 @@ TEST_F(Accessibility, OddInputThroughTheTreeFindsNothingAndChangesNothing)
     for (const int x : {INT_MIN, INT_MIN + 1, -1, 0, INT_MAX - 1, INT_MAX}) {
         for (const int y : {INT_MIN, -1, 0, INT_MAX}) {
             EXPECT_EQ(b->childAt(x, y), nullptr) << x << "," << y;
-            EXPECT_EQ(BoardWidget::pieceAt(QPoint(x, y)), std::nullopt) << x << "," << y;
+            EXPECT_EQ(boardPieceAt(QPoint(x, y)), std::nullopt) << x << "," << y;
         }
     }
     for (const int i : {INT_MIN, -1, kSpaceCount, INT_MAX}) EXPECT_EQ(b->child(i), nullptr) << i;
@@ -475,7 +476,7 @@ TEST_F(Accessibility, AClickAndAPressOfTheSameSpaceCountOnce)
     w->boardAction(1)->trigger();
     w->game().ClickPalette(Colour::Red);
     QWidget* boardWidget = w->boardWidget();
-    const QPoint at = BoardWidget::pieceRect(Piece::pct1).center();
+    const QPoint at = boardPieceRect(Piece::pct1).center();
     QTest::mouseClick(boardWidget, Qt::LeftButton, {}, at);
     ASSERT_EQ(state().colourOf(Space::pct1), Colour::Red);
     ASSERT_TRUE(press(space(Space::pct1)));
@@ -483,8 +484,8 @@ TEST_F(Accessibility, AClickAndAPressOfTheSameSpaceCountOnce)
     w->game().ClickPalette(Colour::Blue);
     ASSERT_TRUE(press(space(Space::pct13)));
     QCoreApplication::processEvents();
-    ASSERT_EQ(BoardWidget::pieceAt(BoardWidget::pieceRect(Piece::pct13).center()), Piece::pct13);
-    QTest::mouseClick(boardWidget, Qt::LeftButton, {}, BoardWidget::pieceRect(Piece::pct13).center());
+    ASSERT_EQ(boardPieceAt(boardPieceRect(Piece::pct13).center()), Piece::pct13);
+    QTest::mouseClick(boardWidget, Qt::LeftButton, {}, boardPieceRect(Piece::pct13).center());
     EXPECT_EQ(state().scoreText, "2");
     EXPECT_EQ(w->beeps, 0);
 }

@@ -1,6 +1,7 @@
 // Whole games through the real main window, clicked at pixel positions as a player clicks them,
 // with the real end-of-game dialogs answered from outside once they are open.
 
+#include "common/board_geometry.h"
 #include "window_driver.h"
 #include "qt_app.h"
 
@@ -68,7 +69,7 @@ TEST(PlayerPoints, EveryPieceAndPaletteBoxIsReachedAtItsPoint)
 {
     for (const PieceInfo& p : kPieces) {
         EXPECT_EQ(pieceAtClient(piecePoint(p.piece)), p.piece) << p.name;
-        EXPECT_EQ(ui::BoardWidget::pieceAt(toQPoint(piecePoint(p.piece)) - toQPoint(layout::kBoardRect.topLeft())), p.piece)
+        EXPECT_EQ(ui::boardPieceAt(toQPoint(piecePoint(p.piece)) - toQPoint(layout::kBoardRect.topLeft())), p.piece)
             << p.name << ": the window's own hit test agrees";
     }
     auto w = openWindow();

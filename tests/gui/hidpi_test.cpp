@@ -4,6 +4,7 @@
 // must be drawn for the surface, never a bitmap of another density scaled to fit. Run once more
 // on a real X server (hidpi_x11), it also checks the pointers as the server shows them.
 
+#include "common/board_geometry.h"
 #include "widgets/board_widget.h"
 #include "qt_app.h"
 #include "dialogs/end_dialogs.h"
@@ -337,8 +338,8 @@ TEST_P(HiDpi, BoardEdgesLandOnWholeDevicePixels)
 
     // The line of pct13 and the sunken edge of pct6, where each is the topmost piece, and the
     // board area's own edge: each edge pixel and its neighbours one clean block each.
-    const QRect line = BoardWidget::pieceRect(Piece::pct13);
-    const QRect sunken = BoardWidget::pieceRect(Piece::pct6);
+    const QRect line = boardPieceRect(Piece::pct13);
+    const QRect sunken = boardPieceRect(Piece::pct6);
     const int lineX = line.left() + 8;
     const int sunkenX = sunken.center().x();
     const std::pair<QPoint, Piece> onTop[] = {
@@ -348,7 +349,7 @@ TEST_P(HiDpi, BoardEdgesLandOnWholeDevicePixels)
         {{sunken.right(), sunken.center().y()}, Piece::pct6},
     };
     for (const auto& [p, piece] : onTop) {
-        EXPECT_EQ(BoardWidget::pieceAt(p), piece) << "not on top at " << p.x() << "," << p.y();
+        EXPECT_EQ(boardPieceAt(p), piece) << "not on top at " << p.x() << "," << p.y();
     }
     const QColor blue = toQColor(Colour::Blue);
     const QColor yellow = toQColor(Colour::Yellow);

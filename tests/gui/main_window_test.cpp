@@ -4,6 +4,7 @@
 // must be a uniform 2 x 2 block.
 
 #include "board_points.h"
+#include "common/board_geometry.h"
 #include "widgets/board_widget.h"
 #include "dialogs/help_window.h"
 #include "window/main_window.h"
@@ -480,7 +481,7 @@ TEST_F(MainWindowTest, ColouringRepaintsJustTheSpaceAndRefusalsBeep)
     w->boardWidget()->removeEventFilter(&recorder);
     QRegion space;
     for (Piece p : piecesOf(Space::pct22)) {
-        space += BoardWidget::pieceRect(p);
+        space += boardPieceRect(p);
     }
     EXPECT_FALSE(recorder.painted.isEmpty());
     EXPECT_TRUE((recorder.painted - space).isEmpty()) << "painted beyond the space";

@@ -3,7 +3,7 @@
 // draws that entry's arrow with a palette changed for the one paint; each such palette is new to
 // the pixmap cache, so every opening would file one more arrow there.
 
-#include "desktop/menu_style.h"
+#include "widgets/menu_style.h"
 #include "qt_app.h"
 
 #include <QApplication>

@@ -3,6 +3,7 @@
 // piece lies in one space beside pixels whose topmost piece lies in the other), then the drawn
 // board is read across it, at device pixel ratio 1 and 2.
 
+#include "common/board_geometry.h"
 #include "widgets/board_widget.h"
 #include "qt_app.h"
 
@@ -62,7 +63,7 @@ QImage renderBoard(qreal ratio)
 // Whether any device pixel of a logical pixel of the inner area is dark.
 bool darkAt(const QImage& image, int ratio, int x, int y)
 {
-    const QPoint origin = BoardWidget::innerRect().topLeft() + QPoint(x, y);
+    const QPoint origin = boardInnerRect().topLeft() + QPoint(x, y);
     for (int dy = 0; dy < ratio; ++dy) {
         for (int dx = 0; dx < ratio; ++dx) {
             const QColor c = image.pixelColor(origin.x() * ratio + dx, origin.y() * ratio + dy);
@@ -96,7 +97,7 @@ std::vector<Pair> playableNeighbourPairs()
 // the other.
 std::vector<Crossing> crossings(Pair pair)
 {
-    const QRect inner(QPoint(0, 0), BoardWidget::innerRect().size());
+    const QRect inner(QPoint(0, 0), boardInnerRect().size());
     std::vector<Crossing> out;
     for (int y = inner.top(); y <= inner.bottom(); ++y) {
         for (int x = inner.left(); x <= inner.right(); ++x) {
@@ -117,7 +118,7 @@ std::vector<Crossing> crossings(Pair pair)
 
 int shownCrossings(const QImage& image, int ratio, const std::vector<Crossing>& all)
 {
-    const QRect inner(QPoint(0, 0), BoardWidget::innerRect().size());
+    const QRect inner(QPoint(0, 0), boardInnerRect().size());
     int shown = 0;
     for (const Crossing& c : all) {
         bool dark = false;

@@ -1,7 +1,7 @@
 #include "a11y/space_boxes.h"
 
 #include "common/layout.h"
-#include "widgets/board_widget.h"
+#include "common/board_geometry.h"
 
 #include <array>
 #include <cstddef>
@@ -22,7 +22,7 @@ public:
     PixelMap() : spaces_(static_cast<std::size_t>(kInnerWidth * kInnerHeight), kNone)
     {
         for (auto it = kStackOrder.rbegin(); it != kStackOrder.rend(); ++it) {
-            const QRect r = BoardWidget::pieceRect(*it).intersected(BoardWidget::innerRect());
+            const QRect r = boardPieceRect(*it).intersected(boardInnerRect());
             const auto seen = static_cast<std::uint8_t>(index(spaceOf(*it)));
             for (int y = r.top(); y <= r.bottom(); ++y) {
                 for (int x = r.left(); x <= r.right(); ++x) at(x, y) = seen;
@@ -33,7 +33,7 @@ public:
     // In board widget coordinates.
     bool shows(Space space, int x, int y) const
     {
-        if (!BoardWidget::innerRect().contains(x, y)) return false;
+        if (!boardInnerRect().contains(x, y)) return false;
         return spaces_[offset(x, y)] == index(space);
     }
 
@@ -102,8 +102,8 @@ std::array<QRect, kSpaceCount> makeBoxes()
     for (int i = 0; i < kSpaceCount; ++i) {
         const Space space = spaceAtIndex(i);
         QRect around;
-        for (Piece p : piecesOf(space)) around |= BoardWidget::pieceRect(p);
-        around &= BoardWidget::innerRect();
+        for (Piece p : piecesOf(space)) around |= boardPieceRect(p);
+        around &= boardInnerRect();
         boxes[static_cast<std::size_t>(i)] =
             middleOnSpace(map, space, around) ? around : largestInnerBox(map, space, around);
     }

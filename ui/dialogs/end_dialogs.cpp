@@ -8,6 +8,7 @@
 #include "pictures/pictures.h"
 #include "common/to_qt.h"
 #include "dialogs/caption_bar.h"
+#include "dialogs/labels.h"
 
 #include <QDialog>
 #include <QIcon>
@@ -66,30 +67,11 @@ QPoint mainClientOrigin(const QWidget* parent)
     return client->mapToGlobal(QPoint(0, 0));
 }
 
-QLabel* addLabel(QWidget* parent, const char* name, const QString& text, const QFont& font)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setFont(font);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return label;
-}
-
-// A label sized to its text, standing at `at`.
-QLabel* addTextLabel(QWidget* parent, const char* name, const QString& text, const QFont& font,
-                     QPoint at)
-{
-    QLabel* label = addLabel(parent, name, text, font);
-    label->move(at);
-    label->adjustSize();
-    return label;
-}
-
-class EndDialog final : public QDialog {
+class EndDialog final : public EndOfGameDialog {
 public:
     EndDialog(QWidget* parent, const EndLayout& layout, DialogOutcome& outcome,
               const std::function<void()>& onPlayAgain)
-        : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+        : EndOfGameDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
           guard_(new ModalGuard(*this))
     {
         setUpWindow(layout, parent);

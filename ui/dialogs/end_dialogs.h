@@ -2,6 +2,7 @@
 
 // The win and lose dialogs: modal, made afresh each time, returning when closed.
 
+#include <QDialog>
 #include <QString>
 #include <functional>
 
@@ -13,6 +14,13 @@ enum class DialogOutcome {
     PlayAgain,  // the accepting button; onPlayAgain has run before the dialog closed
     Quit,       // the refusing button; the caller ends the program
     Dismissed,  // closed by the window system; nothing else happened
+};
+
+// The class of the win and lose dialogs, by which assistive tools know them (a11y/accessible_tree.h).
+class EndOfGameDialog : public QDialog {
+    Q_OBJECT
+protected:
+    using QDialog::QDialog;
 };
 
 // onPlayAgain runs inside the dialog's event loop, before the dialog closes.

@@ -3,6 +3,7 @@
 #include "common/fonts.h"
 #include "common/layout.h"
 #include "common/to_qt.h"
+#include "dialogs/labels.h"
 #include "pictures/pictures.h"
 
 #include <QLabel>
@@ -32,13 +33,10 @@ const Item kItems[] = {
      "point each must have a different color."},
 };
 
-QLabel* addLabel(QWidget* parent, const char* name, const QString& text, const QFont& font)
+// Opaque, in the window's own colour.
+QLabel* addOpaqueLabel(QWidget* parent, const char* name, const QString& text, const QFont& font)
 {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setFont(font);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    // Opaque, in the window's own colour.
+    QLabel* label = addLabel(parent, name, text, font);
     label->setAutoFillBackground(true);
     return label;
 }
@@ -55,8 +53,8 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     setGeometry(toQRect(layout::kHelpWindowRect));
 
     for (const Item& item : kItems) {
-        QLabel* label = addLabel(this, item.name, QString::fromUtf8(item.text),
-                                 uiFont(TextSize::Normal));
+        QLabel* label = addOpaqueLabel(this, item.name, QString::fromUtf8(item.text),
+                                       uiFont(TextSize::Normal));
         label->move(item.at);
         if (item.width == 0) {
             label->adjustSize();
@@ -70,7 +68,8 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     face->setObjectName(QStringLiteral("Image1"));
     face->setGeometry(48, 232, 32, 32);
 
-    QLabel* luck = addLabel(this, "Label6", QStringLiteral("Good Luck!"), uiFont(TextSize::Large));
+    QLabel* luck =
+        addOpaqueLabel(this, "Label6", QStringLiteral("Good Luck!"), uiFont(TextSize::Large));
     luck->move(96, 240);
     luck->adjustSize();
 }

@@ -1,7 +1,9 @@
 #include "widgets/board_widget.h"
 
+#include "common/board_geometry.h"
 #include "common/layout.h"
 #include "common/to_qt.h"
+#include "pictures/edges.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -18,40 +20,7 @@ namespace {
 // the lower ends of five of the map's vertical lines show as black dots.
 constexpr std::array kPictureDotColumns{82, 154, 270, 424, 499};
 
-constexpr int kEdge = layout::kSunkenEdge;
-
-// The pieces fill the inner area that the layout leaves inside the edge.
-static_assert(layout::kBoardInnerSize.width == kInnerWidth / kTwipsPerPixel &&
-              layout::kBoardInnerSize.height == kInnerHeight / kTwipsPerPixel);
-
 }  // namespace
-
-void drawSunkenEdge(QPainter& painter, const QRect& r, const QPalette& palette)
-{
-    const int x = r.x();
-    const int y = r.y();
-    const int w = r.width();
-    const int h = r.height();
-    // The outer ring, then the inner one: shadow above and left, light below and right. The inner
-    // light ring takes the mid tone, as the classic 3D edge does, so that the edge still shows
-    // against a white piece or box beside it.
-    painter.fillRect(x, y, w - 1, 1, palette.color(QPalette::Dark));
-    painter.fillRect(x, y + 1, 1, h - 2, palette.color(QPalette::Dark));
-    painter.fillRect(x, y + h - 1, w, 1, palette.color(QPalette::Light));
-    painter.fillRect(x + w - 1, y, 1, h - 1, palette.color(QPalette::Light));
-    painter.fillRect(x + 1, y + 1, w - 3, 1, palette.color(QPalette::Shadow));
-    painter.fillRect(x + 1, y + 2, 1, h - 4, palette.color(QPalette::Shadow));
-    painter.fillRect(x + 1, y + h - 2, w - 2, 1, palette.color(QPalette::Mid));
-    painter.fillRect(x + w - 2, y + 1, 1, h - 3, palette.color(QPalette::Mid));
-}
-
-void drawOutline(QPainter& painter, const QRect& r, const QColor& colour)
-{
-    painter.fillRect(r.x(), r.y(), r.width(), 1, colour);
-    painter.fillRect(r.x(), r.y() + r.height() - 1, r.width(), 1, colour);
-    painter.fillRect(r.x(), r.y() + 1, 1, r.height() - 2, colour);
-    painter.fillRect(r.x() + r.width() - 1, r.y() + 1, 1, r.height() - 2, colour);
-}
 
 BoardWidget::BoardWidget(const GameState& state, QWidget* parent) : QWidget(parent), state_(state)
 {
@@ -61,33 +30,13 @@ BoardWidget::BoardWidget(const GameState& state, QWidget* parent) : QWidget(pare
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-QRect BoardWidget::innerRect()
-{
-    return {QPoint(kEdge, kEdge), QSize(layout::kBoardInnerSize.width, layout::kBoardInnerSize.height)};
-}
-
-QRect BoardWidget::pieceRect(Piece piece)
-{
-    const Rect& r = info(piece).rect;
-    return {kEdge + r.left / kTwipsPerPixel, kEdge + r.top / kTwipsPerPixel, r.width / kTwipsPerPixel,
-            r.height / kTwipsPerPixel};
-}
-
-std::optional<Piece> BoardWidget::pieceAt(QPoint widgetPos)
-{
-    // Assistive tools may ask for any point, up to the ends of the int range: it is tested against
-    // the inner area before anything is computed from it.
-    if (!innerRect().contains(widgetPos)) return std::nullopt;
-    return pieceAtPixel(widgetPos.x() - kEdge, widgetPos.y() - kEdge);
-}
-
 void BoardWidget::showSpace(Space space)
 {
     QRegion changed;
     for (Piece p : piecesOf(space)) {
-        changed += pieceRect(p);
+        changed += boardPieceRect(p);
     }
-    update(changed & innerRect());
+    update(changed & boardInnerRect());
     emit spaceShown(space);
 }
 
@@ -109,7 +58,7 @@ void BoardWidget::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     const QRegion& dirty = event->region();
-    const QRect inner = innerRect();
+    const QRect inner = boardInnerRect();
 
     drawSunkenEdge(painter, rect(), palette());
 
@@ -123,7 +72,7 @@ void BoardWidget::paintEvent(QPaintEvent* event)
     // From the bottom of the stack to the top, so the upper piece shows where two meet.
     for (auto it = kStackOrder.rbegin(); it != kStackOrder.rend(); ++it) {
         const Piece piece = *it;
-        const QRect r = pieceRect(piece);
+        const QRect r = boardPieceRect(piece);
         if (!dirty.intersects(r)) {
             continue;
         }
@@ -139,7 +88,7 @@ void BoardWidget::paintEvent(QPaintEvent* event)
 void BoardWidget::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton) {
-        pressed_ = pieceAt(event->position().toPoint());
+        pressed_ = boardPieceAt(event->position().toPoint());
     }
 }
 
@@ -149,7 +98,7 @@ void BoardWidget::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     // A click: pressed and released on the same piece.
-    const std::optional<Piece> released = pieceAt(event->position().toPoint());
+    const std::optional<Piece> released = boardPieceAt(event->position().toPoint());
     const bool click = pressed_.has_value() && pressed_ == released;
     pressed_.reset();
     if (click && !echoesLast(spaceOf(*released), false)) {
@@ -183,7 +132,7 @@ void BoardWidget::enterEvent(QEnterEvent* event) { updatePointer(event->position
 
 void BoardWidget::updatePointer(QPoint pos)
 {
-    const bool overPiece = pieceAt(pos).has_value();
+    const bool overPiece = boardPieceAt(pos).has_value();
     if (overPiece_ == overPiece) {
         return;
     }

@@ -1,7 +1,7 @@
 #pragma once
 
 // The board area: the sunken box with the board picture and the 93 pieces, all drawn on one
-// surface in stack order. Clicks go through the board's hit test.
+// surface in stack order. Clicks go through the board's hit test (common/board_geometry.h).
 
 #include "game.h"
 
@@ -11,29 +11,12 @@
 
 #include <optional>
 
-class QPainter;
-
 namespace pigmora::ui {
-
-// The toolkit's two-pixel sunken edge along the inside of `r`: the one edge used for the board
-// area, the sunken pieces, the palette boxes and the title picture. Whole logical pixels, so it
-// stays crisp at any device pixel ratio.
-void drawSunkenEdge(QPainter& painter, const QRect& r, const QPalette& palette);
-
-// A one-pixel outline along the inside of `r`.
-void drawOutline(QPainter& painter, const QRect& r, const QColor& colour);
 
 class BoardWidget : public QWidget {
     Q_OBJECT
 public:
     explicit BoardWidget(const GameState& state, QWidget* parent = nullptr);
-
-    // The inner area, where the board picture and the pieces are drawn, in widget coordinates.
-    static QRect innerRect();
-    // A piece's whole rectangle in widget coordinates (it may reach past the inner area).
-    static QRect pieceRect(Piece piece);
-    // The topmost piece under a point in widget coordinates; none on the edge and between pieces.
-    static std::optional<Piece> pieceAt(QPoint widgetPos);
 
     const GameState& state() const { return state_; }
 

@@ -3,8 +3,9 @@
 #include "common/fonts.h"
 #include "common/layout.h"
 #include "common/to_qt.h"
+#include "game.h"
+#include "pictures/edges.h"
 #include "widgets/accessible_label.h"
-#include "widgets/board_widget.h"
 
 #include <QFontMetrics>
 #include <QPainter>

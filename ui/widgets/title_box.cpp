@@ -1,8 +1,8 @@
 #include "widgets/title_box.h"
 
 #include "common/layout.h"
+#include "pictures/edges.h"
 #include "pictures/pictures.h"
-#include "widgets/board_widget.h"
 
 #include <QPainter>
 

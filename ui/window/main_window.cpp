@@ -1,10 +1,12 @@
 #include "window/main_window.h"
 
 #include "a11y/accessible_tree.h"
+#include "a11y/change_announcer.h"
+#include "a11y/modal_block.h"
 #include "common/layout.h"
 #include "common/to_qt.h"
 #include "desktop/beep.h"
-#include "desktop/menu_style.h"
+#include "widgets/menu_style.h"
 #include "dialogs/help_window.h"
 #include "pictures/pictures.h"
 #include "widgets/accessible_label.h"
@@ -107,8 +109,9 @@ void MainWindow::buildClientArea()
     board_->move(toQPoint(layout::kBoardRect.topLeft()));
     board_->hide();
     connect(board_, &BoardWidget::pieceClicked, this, [this](Piece p) { game_.ClickPiece(p); });
-    announceChangesOf(*board_);
-    announceChangesOf(scoreAndPalette_->scoreLabel());
+    announcer_ = new ChangeAnnouncer(*this);
+    announcer_->watch(*board_);
+    announcer_->watchScore(scoreAndPalette_->scoreLabel());
 
     for (std::size_t slot = 0; slot < kPlayingColours.size(); ++slot) {
         const Colour colour = kPlayingColours[slot];
@@ -116,13 +119,13 @@ void MainWindow::buildClientArea()
         box->setObjectName(QStringLiteral("pct%1").arg(QString::fromLatin1(colourName(colour))));
         box->setGeometry(toQRect(layout::paletteBoxRect(slot)));
         paletteBoxes_[slot] = box;
-        announceChangesOf(*box);
+        announcer_->watch(*box);
     }
 
     title_ = new TitleBox(std::move(titleDrawing_), devicePixelRatioF(), scoreAndPalette_);
     title_->setObjectName(QStringLiteral("pctTitle"));
     title_->setGeometry(toQRect(layout::kTitleRect));
-    announceViewChangesOf(*title_, *board_);
+    announcer_->watchViews(*title_, *board_);
 }
 
 QWidget* MainWindow::titleWidget() const { return title_; }
@@ -220,28 +223,28 @@ DialogOutcome MainWindow::runLoseDialog(const QString& finalScore, const QString
 
 void MainWindow::ShowWinDialog()
 {
-    if (ending_) return;
-    // The last space and "55" are on screen behind the dialog, and told before it.
-    scoreAndPalette_->repaint();
-    announcePendingChanges(*this);
-    DialogOutcome outcome;
-    {
-        const ModalBlock blocked(*this);
-        outcome = runWinDialog([this] { game_.ReturnToTitle(); });
-    }
-    afterDialog(outcome);
+    showEndDialog([this](const std::function<void()>& onPlayAgain) {
+        return runWinDialog(onPlayAgain);
+    });
 }
 
 void MainWindow::ShowLoseDialog(std::string_view finalScore, std::string_view comment)
 {
+    showEndDialog([this, finalScore, comment](const std::function<void()>& onPlayAgain) {
+        return runLoseDialog(toQString(finalScore), toQString(comment), onPlayAgain);
+    });
+}
+
+void MainWindow::showEndDialog(const EndDialogRun& run)
+{
     if (ending_) return;
+    // The last space and the score are on screen behind the dialog, and told before it.
     scoreAndPalette_->repaint();
-    announcePendingChanges(*this);
+    announcer_->tellPending();
     DialogOutcome outcome;
     {
         const ModalBlock blocked(*this);
-        outcome = runLoseDialog(toQString(finalScore), toQString(comment),
-                                [this] { game_.ReturnToTitle(); });
+        outcome = run([this] { game_.ReturnToTitle(); });
     }
     afterDialog(outcome);
 }
@@ -275,7 +278,7 @@ void MainWindow::SetBoardChecked(int boardNumber, bool checked)
         entry->setChecked(checked);
     }
     // The board command marks the board it shows.
-    if (checked) announceBoardShown(*this, boardNumber);
+    if (checked) announcer_->boardShown(boardNumber);
 }
 
 void MainWindow::SetBusyPointer(bool busy)

@@ -19,6 +19,7 @@ class QAction;
 namespace pigmora::ui {
 
 class BoardWidget;
+class ChangeAnnouncer;
 class HelpWindow;
 class PaletteBox;
 class ScoreAndPalette;
@@ -76,6 +77,9 @@ protected:
 private:
     void buildMenus();
     void buildClientArea();
+    // Runs an end-of-game dialog, which is handed what its accepting button does.
+    using EndDialogRun = std::function<DialogOutcome(const std::function<void()>& onPlayAgain)>;
+    void showEndDialog(const EndDialogRun& run);
     void afterDialog(DialogOutcome outcome);
     void showHelp();
     void refreshCursors();
@@ -85,6 +89,7 @@ private:
     ScoreAndPalette* scoreAndPalette_ = nullptr;
     BoardWidget* board_ = nullptr;
     TitleBox* title_ = nullptr;
+    ChangeAnnouncer* announcer_ = nullptr;  // a child of the window
     std::array<PaletteBox*, kPlayingColourCount> paletteBoxes_{};
     std::array<QAction*, kBoardCount> boardActions_{};
     std::array<QAction*, 3> levelActions_{};

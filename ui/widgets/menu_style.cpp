@@ -1,4 +1,4 @@
-#include "desktop/menu_style.h"
+#include "widgets/menu_style.h"
 
 #include <QStyleOptionMenuItem>
 

@@ -1,0 +1,59 @@
+#pragma once
+
+// What assistive tools are told of the board: a grouping of its 64 spaces, each a button named
+// "Space 17" or "Region A", valued by its colour and described with its neighbours.
+
+#include "game.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QString>
+
+#include <array>
+#include <vector>
+
+namespace pigmora::ui {
+
+class BoardWidget;
+
+// A colour as a person is told it: "Red", "White".
+QString accessibleColourName(Colour colour);
+
+// A space as a person is told it: "Space 17" in reading order, or "Region A".
+QString accessibleSpaceName(Space space);
+
+// What a space's description says: its colour, then its neighbours by name, each with its colour
+// where it has one, and with `diagonals` also the spaces it meets only at a corner where four
+// meet.
+QString accessibleSpaceDescription(const GameState& state, Space space, bool diagonals);
+
+// The spaces whose descriptions change with a space's colour: the space, its neighbours and,
+// where they are told, its diagonal partners.
+std::vector<Space> spacesToldOf(const BoardWidget& board, Space space);
+
+// The board: its children are the 64 spaces, in space order, made when first asked for.
+class BoardAccessible final : public QAccessibleWidget {
+public:
+    explicit BoardAccessible(BoardWidget* board);
+    ~BoardAccessible() override;
+    BoardAccessible(const BoardAccessible&) = delete;
+    BoardAccessible& operator=(const BoardAccessible&) = delete;
+
+    // The board's interface where it is one of these.
+    static BoardAccessible* of(BoardWidget& board);
+
+    QString text(QAccessible::Text t) const override;
+    int childCount() const override;
+    QAccessibleInterface* child(int i) const override;
+    // The spaces made so far, without making the others.
+    QAccessibleInterface* madeChild(int i) const;
+    int indexOfChild(const QAccessibleInterface* child) const override;
+    QAccessibleInterface* childAt(int x, int y) const override;
+
+private:
+    BoardWidget* board() const;
+
+    mutable std::array<QAccessible::Id, kSpaceCount> ids_{};
+};
+
+}  // namespace pigmora::ui
