@@ -1,6 +1,7 @@
 #include "a11y/modal_block.h"
 
 #include "a11y/board_accessible.h"
+#include "a11y/change_announcer.h"
 #include "widgets/board_widget.h"
 #include "widgets/score_and_palette.h"
 
@@ -37,15 +38,6 @@ void collectInterfaces(QAccessibleInterface* iface, std::vector<QAccessibleInter
     for (int i = 0; i < iface->childCount(); ++i) collectInterfaces(iface->child(i), out);
 }
 
-void sendDisabledChange(QAccessibleInterface* iface)
-{
-    if (iface == nullptr) return;
-    QAccessible::State changed;
-    changed.disabled = true;
-    QAccessibleStateChangeEvent event(iface, changed);
-    QAccessible::updateAccessibility(&event);
-}
-
 // Tells an active client that the window's pressable elements changed their enabled state.
 void tellEnabledChanged(QMainWindow& window)
 {
@@ -60,7 +52,7 @@ void tellEnabledChanged(QMainWindow& window)
             for (int i = 0; i < kSpaceCount; ++i) elements.push_back(iface->madeChild(i));
         }
     }
-    for (QAccessibleInterface* iface : elements) sendDisabledChange(iface);
+    tellEnabledChangesPaced(elements);
 }
 
 }  // namespace
