@@ -115,6 +115,35 @@ private:
     PaletteBox* box() const { return static_cast<PaletteBox*>(widget()); }
 };
 
+// The whole text of an end-of-game dialog, which labels the dialog: readers that brail an alert
+// by its label and name put the question on the braille line. One object for all of the texts, as
+// readers take a single label. It has no place among the dialog's children, so a review of the
+// window meets each text once, in its own label.
+class DialogTextAccessible final : public QAccessibleInterface {
+public:
+    explicit DialogTextAccessible(QAccessibleInterface* dialog) : dialog_(dialog) {}
+
+    bool isValid() const override { return dialog_->isValid(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return dialog_->window(); }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override { return dialog_; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name ? dialog_->text(QAccessible::Description) : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override { return {}; }
+    QAccessible::Role role() const override { return QAccessible::StaticText; }
+    QAccessible::State state() const override { return {}; }
+
+private:
+    QAccessibleInterface* dialog_;  // which deletes it
+};
+
 // An end-of-game dialog asks one question about the game that has just ended: read as a message
 // box, whose texts a reader speaks when it opens, and which its description holds as well (the
 // final score, the comment and the question, in reading order).
@@ -123,6 +152,12 @@ public:
     explicit EndDialogAccessible(QWidget* dialog) : QAccessibleWidget(dialog, QAccessible::AlertMessage)
     {
     }
+    ~EndDialogAccessible() override
+    {
+        if (textId_ != 0) QAccessible::deleteAccessibleInterface(textId_);
+    }
+    EndDialogAccessible(const EndDialogAccessible&) = delete;
+    EndDialogAccessible& operator=(const EndDialogAccessible&) = delete;
 
     QString text(QAccessible::Text t) const override
     {
@@ -135,6 +170,23 @@ public:
         }
         return texts.join(QLatin1Char(' '));
     }
+
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
+    relations(QAccessible::Relation match) const override
+    {
+        QList<QPair<QAccessibleInterface*, QAccessible::Relation>> out = QAccessibleWidget::relations(match);
+        if (match & QAccessible::Label) {
+            if (textId_ == 0) {
+                textId_ = QAccessible::registerAccessibleInterface(
+                    new DialogTextAccessible(const_cast<EndDialogAccessible*>(this)));
+            }
+            out.append({QAccessible::accessibleInterface(textId_), QAccessible::Label});
+        }
+        return out;
+    }
+
+private:
+    mutable QAccessible::Id textId_ = 0;
 };
 
 QAccessibleInterface* makeInterface(const QString& className, QObject* object)
