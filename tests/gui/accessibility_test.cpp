@@ -678,7 +678,10 @@ void recordNotice(QAccessibleEvent* event)
         n.value = str(iface->text(QAccessible::Description));
     } else if (event->type() == QAccessible::ObjectShow && iface &&
                iface->role() == QAccessible::Notification) {
-        n = {QAccessible::ObjectShow, "said", str(iface->text(QAccessible::Name))};
+        // The message is the text of the notice's one label, which readers braille.
+        QAccessibleInterface* text = iface->childCount() == 1 ? iface->child(0) : nullptr;
+        n = {QAccessible::ObjectShow, "said",
+             text && text->role() == QAccessible::StaticText ? str(text->text(QAccessible::Name)) : ""};
     }
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     if (event->type() == QAccessible::Announcement) {
