@@ -491,7 +491,7 @@ TEST_F(Accessibility, AClickAndAPressOfTheSameSpaceCountOnce)
 }
 
 // While an end-of-game dialog is open nothing of the main window can be pressed through the
-// tree either, and all of it reads as not enabled; the menu bar looks as it did.
+// tree either, and all of it, the score too, reads as not enabled; the menu bar looks as it did.
 TEST_F(Accessibility, NothingBehindAnEndOfGameDialogActs)
 {
     w->boardAction(1)->trigger();
@@ -512,9 +512,12 @@ TEST_F(Accessibility, NothingBehindAnEndOfGameDialogActs)
                 n += iface->state().disabled ? 1 : 0;
             }
         }
+        for (QAccessibleInterface* iface : named(tree(w.get()), QStringLiteral("Score 0"))) {
+            n += iface->state().disabled ? 1 : 0;
+        }
         return n;
     };
-    const int everything = static_cast<int>(menuItems.size()) + kSpaceCount + 4;
+    const int everything = static_cast<int>(menuItems.size()) + kSpaceCount + 4 + 1;
     EXPECT_EQ(disabledCount(), 0);
 
     int disabledWhileOpen = -1;

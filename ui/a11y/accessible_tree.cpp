@@ -63,6 +63,7 @@ public:
     {
         QAccessible::State s = QAccessibleWidget::state();
         if (covered(widget())) s.invisible = true;
+        if (blockedByDialog(widget())) s.disabled = true;
         return s;
     }
 

@@ -2,6 +2,7 @@
 
 #include "a11y/board_accessible.h"
 #include "a11y/change_announcer.h"
+#include "widgets/accessible_label.h"
 #include "widgets/board_widget.h"
 #include "widgets/score_and_palette.h"
 
@@ -46,6 +47,9 @@ void tellEnabledChanged(QMainWindow& window)
     collectInterfaces(QAccessible::queryAccessibleInterface(window.menuBar()), elements);
     for (PaletteBox* box : window.findChildren<PaletteBox*>()) {
         elements.push_back(QAccessible::queryAccessibleInterface(box));
+    }
+    for (AccessibleLabel* label : window.findChildren<AccessibleLabel*>()) {
+        elements.push_back(QAccessible::queryAccessibleInterface(label));
     }
     for (BoardWidget* board : window.findChildren<BoardWidget*>()) {
         if (BoardAccessible* iface = BoardAccessible::of(*board)) {
