@@ -151,19 +151,31 @@ def score_behind_dialog(caption):
 
 
 def case_mouse():
+    # What mouse review finds under the pointer, from Orca's log: speech alone cannot tell, as
+    # Orca says nothing when the pointer comes back to the object it told last.
     board_command(BOARD)
     wrong = []
     for x, y, _rgb, _colour, piece, *rest in plan_lines("pieces", str(BOARD)):
         want = " ".join(rest) if rest else None
-        said, _ = heard(lambda: subprocess.run(["xdotool", "mousemove", str(CX + int(x)),
-                                                str(CY + int(y))], check=True), 0.9)
-        named_ = [m.group(0) for u in said for m in re.finditer(r"(Space \d+|Region [A-H])", u)]
-        if not named_ or (want and named_[0] != want):
-            wrong.append((piece, want, said))
+        start = os.path.getsize(debug_file())
+        px, py = CX + int(x), CY + int(y)
+        subprocess.run(["xdotool", "mousemove", str(px), str(py)], check=True)
+        found = None
+        for _ in range(20):
+            time.sleep(0.1)
+            with open(debug_file(), encoding="utf-8", errors="replace") as f:
+                f.seek(start)
+                m = re.search(rf"MOUSE REVIEW: Object at \({px}, {py}\) is (.*)", f.read())
+            if m:
+                found = m.group(1)
+                break
+        named_ = re.search(r"(Space \d+|Region [A-H])\]", found or "")
+        if not named_ or (want and named_.group(1) != want):
+            wrong.append((piece, want, found))
         subprocess.run(["xdotool", "mousemove", "5", "5"], check=True)
-        time.sleep(0.3)
+        time.sleep(0.2)
     if wrong:
-        problem(f"mouse review names {len(wrong)} of 93 pieces wrongly or not: {wrong[:12]}")
+        problem(f"mouse review finds the wrong object or none for {len(wrong)} of 93 pieces: {wrong[:12]}")
 
 
 def open_dialog(kind):
