@@ -239,6 +239,18 @@ TEST_F(Accessibility, ScoreIsAStaticTextNamedScoreWithTheScoreAsItsValue)
     EXPECT_GT(expectWhereThePaintedScoreIs(), oneDigit) << "follows the painted text";
 }
 
+// The title picture reaches below the client area, where the window cuts it off: its box is what
+// is seen of it.
+TEST_F(Accessibility, TitleBoxIsWhatTheWindowShowsOfIt)
+{
+    const auto titles = named(tree(w.get()), QStringLiteral("Pigmora"));
+    const auto title = std::find_if(titles.begin(), titles.end(), [](QAccessibleInterface* i) {
+        return i->role() != QAccessible::Window;
+    });
+    ASSERT_NE(title, titles.end());
+    EXPECT_EQ((*title)->rect(), onScreen(QRect(32, 0, 544, 371)));
+}
+
 // ---- The board ----
 
 TEST_F(Accessibility, BoardHasItsSixtyFourSpacesNamedAndValuedByTheirColours)
@@ -377,6 +389,21 @@ TEST_F(Accessibility, SpacesAreFoundByPoint)
     }
     const QPoint edge = w->boardWidget()->mapToGlobal(QPoint(0, 100));
     EXPECT_EQ(b->childAt(edge.x(), edge.y()), nullptr);
+
+    // Also a table of one row, so that a reader that asks a table for the cell at a point (mouse
+    // review) gets this hit test: each space is its cell, in space order.
+    QAccessibleTableInterface* table = b->tableInterface();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->rowCount(), 1);
+    ASSERT_EQ(table->columnCount(), kSpaceCount);
+    for (int i = 0; i < kSpaceCount; ++i) {
+        QAccessibleTableCellInterface* cell = b->child(i)->tableCellInterface();
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(table->cellAt(0, i), b->child(i));
+        EXPECT_EQ(std::pair(cell->rowIndex(), cell->columnIndex()), std::pair(0, i));
+        EXPECT_EQ(cell->table(), b);
+    }
+    EXPECT_EQ(table->cellAt(1, 0), nullptr);
 }
 
 TEST_F(Accessibility, SpacesTellTheirColourOnceColoured)

@@ -7,6 +7,7 @@
 #include "widgets/accessible_label.h"
 #include "widgets/board_widget.h"
 #include "widgets/score_and_palette.h"
+#include "widgets/title_box.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -116,8 +117,8 @@ private:
     PaletteBox* box() const { return static_cast<PaletteBox*>(widget()); }
 };
 
-// The whole text of an end-of-game dialog, which labels the dialog: readers that brail an alert
-// by its label and name put the question on the braille line. One object for all of the texts, as
+// The caption and the whole text of an end-of-game dialog, which label the dialog: readers that
+// brail an alert by its label and name put the question on the braille line. One object for all of the texts, as
 // readers take a single label. It has no place among the dialog's children, so a review of the
 // window meets each text once, in its own label.
 class DialogTextAccessible final : public QAccessibleInterface {
@@ -134,7 +135,11 @@ public:
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QString text(QAccessible::Text t) const override
     {
-        return t == QAccessible::Name ? dialog_->text(QAccessible::Description) : QString();
+        // The caption first: a reader that speaks an alert by its label says nothing else of
+        // the caption.
+        if (t != QAccessible::Name) return {};
+        return dialog_->text(QAccessible::Name) + QLatin1Char(' ') +
+               dialog_->text(QAccessible::Description);
     }
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override { return {}; }
@@ -190,8 +195,27 @@ private:
     mutable QAccessible::Id textId_ = 0;
 };
 
+// The title picture reaches two pixels below the window's client area, which cuts it off there:
+// its box is told as far as it is seen.
+class TitleAccessible final : public QAccessibleWidget {
+public:
+    explicit TitleAccessible(TitleBox* title) : QAccessibleWidget(title) {}
+
+    QRect rect() const override
+    {
+        const QWidget* parent = widget()->parentWidget();
+        const QRect seen = parent == nullptr ? widget()->rect()
+                                             : widget()->geometry().intersected(parent->rect())
+                                                   .translated(-widget()->pos());
+        return {widget()->mapToGlobal(seen.topLeft()), seen.size()};
+    }
+};
+
 QAccessibleInterface* makeInterface(const QString& className, QObject* object)
 {
+    if (className == QLatin1String(TitleBox::staticMetaObject.className())) {
+        if (auto* title = qobject_cast<TitleBox*>(object)) return new TitleAccessible(title);
+    }
     if (className == QLatin1String(BoardWidget::staticMetaObject.className())) {
         if (auto* board = qobject_cast<BoardWidget*>(object)) return new BoardAccessible(board);
     }
