@@ -2,16 +2,17 @@
 """A deafblind player's, a low-vision player's and a blind player's checks with Orca, each read
 from what Orca says (its debug file) and what stands on the braille display (brltty's virtual
 one, tests/support/braille_display.py):
-  flood    the lose and the win dialog, each opened OPENINGS times: its whole text spoken and on
-           the braille line, the click's notice before it spoken
+  flood    the lose and the win dialog, each opened OPENINGS times: its caption and whole text
+           spoken, the text on the braille line, the click's notice before it spoken
   prune    with flood: Orca pruned no flood of events over all of it
   outcome  a click's outcome on the braille line
   colour   flat review of the board brails each space with its colour
   score    after a click flat review reads and brails the new score
   whereami where-am-I tells the board, then the last pressed space with its new colour
   mouse    mouse review names the right space for the pointer on every one of the 93 pieces
-  extents  the title's box inside its window; behind a dialog the score reads as not enabled,
-           and it offers no actions
+  extents  the title's box inside its window; with flood, behind a dialog the score reads as
+           not enabled
+  actions  with flood, behind a dialog the score offers no actions
 Usage: orca_braille.py <pigmora pid> <plan> <flow> [case...]   (from orca_braille.sh; the cases
 also from ORCA_BRAILLE_CASES; without any, all of them)"""
 
@@ -146,7 +147,7 @@ def score_behind_dialog(caption):
     node = require(main, lambda n: name(n).startswith("Score "), "the score")
     if enabled(node):
         problem(f"behind \"{caption}\" the score reads as enabled")
-    if "Action" in node.get_interfaces() and node.get_n_actions():
+    if "actions" in CASES and "Action" in node.get_interfaces() and node.get_n_actions():
         problem(f"the score offers the actions {[node.get_action_name(i) for i in range(node.get_n_actions())]}")
 
 
@@ -220,7 +221,7 @@ def case_flood():
         for n in range(OPENINGS):
             caption, said, shown = open_dialog(kind)
             text = " ".join(said)
-            if not all(t in text for t in DIALOG_TEXT[kind]):
+            if not all(t in text for t in (caption, *DIALOG_TEXT[kind])):
                 problem(f"opening {n + 1} of the {kind} dialog: its text not spoken: {said}")
             if not any(all(t in line for t in DIALOG_TEXT[kind]) for line in shown):
                 problem(f"opening {n + 1} of the {kind} dialog: its text not brailled: {shown}")
@@ -228,7 +229,7 @@ def case_flood():
                 problem(f"opening {n + 1} of the win dialog: the winning click's notice not spoken: {said}")
             if n == 0:
                 print(f"the {kind} dialog: said {said}, brailled {shown}")
-                if "extents" in CASES:
+                if "extents" in CASES or "actions" in CASES:
                     score_behind_dialog(caption)
             subprocess.run(["xdotool", "mousemove", "5", "5"], check=True)
             keys("alt+y")
@@ -238,6 +239,10 @@ def case_flood():
         problem(f"Orca pruned floods of events: {floods}")
     elif floods:
         print(f"Orca pruned floods of events, not at the dialogs' reading: {floods}")
+
+
+def case_actions():
+    """With flood: the score's actions behind a dialog (checked there)."""
 
 
 def case_prune():
