@@ -239,6 +239,18 @@ TEST_F(Accessibility, ScoreIsAStaticTextNamedScoreWithTheScoreAsItsValue)
     EXPECT_GT(expectWhereThePaintedScoreIs(), oneDigit) << "follows the painted text";
 }
 
+// The title picture reaches below the client area, where the window cuts it off: its box is what
+// is seen of it.
+TEST_F(Accessibility, TitleBoxIsWhatTheWindowShowsOfIt)
+{
+    const auto titles = named(tree(w.get()), QStringLiteral("Pigmora"));
+    const auto title = std::find_if(titles.begin(), titles.end(), [](QAccessibleInterface* i) {
+        return i->role() != QAccessible::Window;
+    });
+    ASSERT_NE(title, titles.end());
+    EXPECT_EQ((*title)->rect(), onScreen(QRect(32, 0, 544, 371)));
+}
+
 // ---- The board ----
 
 TEST_F(Accessibility, BoardHasItsSixtyFourSpacesNamedAndValuedByTheirColours)
@@ -377,6 +389,21 @@ TEST_F(Accessibility, SpacesAreFoundByPoint)
     }
     const QPoint edge = w->boardWidget()->mapToGlobal(QPoint(0, 100));
     EXPECT_EQ(b->childAt(edge.x(), edge.y()), nullptr);
+
+    // Also a table of one row, so that a reader that asks a table for the cell at a point (mouse
+    // review) gets this hit test: each space is its cell, in space order.
+    QAccessibleTableInterface* table = b->tableInterface();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->rowCount(), 1);
+    ASSERT_EQ(table->columnCount(), kSpaceCount);
+    for (int i = 0; i < kSpaceCount; ++i) {
+        QAccessibleTableCellInterface* cell = b->child(i)->tableCellInterface();
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(table->cellAt(0, i), b->child(i));
+        EXPECT_EQ(std::pair(cell->rowIndex(), cell->columnIndex()), std::pair(0, i));
+        EXPECT_EQ(cell->table(), b);
+    }
+    EXPECT_EQ(table->cellAt(1, 0), nullptr);
 }
 
 TEST_F(Accessibility, SpacesTellTheirColourOnceColoured)
@@ -491,7 +518,7 @@ TEST_F(Accessibility, AClickAndAPressOfTheSameSpaceCountOnce)
 }
 
 // While an end-of-game dialog is open nothing of the main window can be pressed through the
-// tree either, and all of it reads as not enabled; the menu bar looks as it did.
+// tree either, and all of it, the score too, reads as not enabled; the menu bar looks as it did.
 TEST_F(Accessibility, NothingBehindAnEndOfGameDialogActs)
 {
     w->boardAction(1)->trigger();
@@ -512,9 +539,12 @@ TEST_F(Accessibility, NothingBehindAnEndOfGameDialogActs)
                 n += iface->state().disabled ? 1 : 0;
             }
         }
+        for (QAccessibleInterface* iface : named(tree(w.get()), QStringLiteral("Score 0"))) {
+            n += iface->state().disabled ? 1 : 0;
+        }
         return n;
     };
-    const int everything = static_cast<int>(menuItems.size()) + kSpaceCount + 4;
+    const int everything = static_cast<int>(menuItems.size()) + kSpaceCount + 4 + 1;
     EXPECT_EQ(disabledCount(), 0);
 
     int disabledWhileOpen = -1;
@@ -678,7 +708,10 @@ void recordNotice(QAccessibleEvent* event)
         n.value = str(iface->text(QAccessible::Description));
     } else if (event->type() == QAccessible::ObjectShow && iface &&
                iface->role() == QAccessible::Notification) {
-        n = {QAccessible::ObjectShow, "said", str(iface->text(QAccessible::Name))};
+        // The message is the text of the notice's one label, which readers braille.
+        QAccessibleInterface* text = iface->childCount() == 1 ? iface->child(0) : nullptr;
+        n = {QAccessible::ObjectShow, "said",
+             text && text->role() == QAccessible::StaticText ? str(text->text(QAccessible::Name)) : ""};
     }
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     if (event->type() == QAccessible::Announcement) {

@@ -406,6 +406,48 @@ class Orca:
             mark = self.mark()
 
 
+class Braille:
+    """The lines of the braille display that start_brltty plays, as a deafblind player reads
+    them: the text of each line shown, in order."""
+
+    def __init__(self, log=None):
+        self.log = log or os.environ.get("H_BRAILLE_LOG")
+        if not self.log:
+            fail("no braille display (start_brltty)")
+        self.lines = []
+        self.offset = 0
+
+    def read(self):
+        with open(self.log, encoding="utf-8", errors="replace") as f:
+            f.seek(self.offset)
+            data = f.read()
+            # Whole lines only; a line half written is read next time.
+            data = data[:data.rfind("\n") + 1]
+            self.offset += len(data.encode("utf-8"))
+        self.lines += [line.split("\t")[0] for line in data.splitlines()]
+        return self.lines
+
+    def mark(self):
+        return len(self.read())
+
+    def since(self, mark):
+        return self.read()[mark:]
+
+    def last(self):
+        lines = self.read()
+        return lines[-1] if lines else ""
+
+    def wait_for(self, mark, test, what, seconds=10, needed=True):
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            if any(test(line) for line in self.since(mark)):
+                return self.since(mark)
+            time.sleep(0.03)
+        if needed:
+            fail(f"the braille display did not show {what}; it showed {self.since(mark)}")
+        return self.since(mark)
+
+
 def version_of_orca():
     out = subprocess.run(["orca", "--version"], capture_output=True, text=True).stdout
     m = re.search(r"(\d+)\.", out)

@@ -40,6 +40,7 @@ harness_package_of() {
         pactl | pacat) echo pulseaudio-utils ;;
         dbus-daemon | dbus-run-session | dbus-send) echo dbus ;;
         orca) echo orca ;;
+        brltty) echo brltty ;;
         speech-dispatcher) echo speech-dispatcher ;;
         python3) echo python3 ;;
         node) echo nodejs ;;
@@ -665,9 +666,10 @@ CONF
     export SPEECHD_ADDRESS=unix_socket:$socket
 }
 
-# start_orca: Debian's Orca on the test's display, buses and speech-dispatcher, with a settings
-# folder of the test's own (no key echo, no braille, no sounds) and its debug file $H_ORCA_DEBUG,
-# whose SPEECH OUTPUT lines are what it said. Orca finds other Orcas of the same user by their
+# start_orca [settings]: Debian's Orca on the test's display, buses and speech-dispatcher, with a settings
+# folder of the test's own (no key echo, no sounds; braille on start_brltty's display, if started)
+# and its debug file $H_ORCA_DEBUG, whose SPEECH OUTPUT lines are what it said. A first argument
+# adds settings ('"enableMouseReview": true'). Orca finds other Orcas of the same user by their
 # process name, refuses to start beside one and ends them when asked to replace them: this one
 # runs under a name of its own (orca_private.py), and so neither stops nor is stopped by another.
 start_orca() {
@@ -676,12 +678,15 @@ start_orca() {
     "$py" -c 'import orca.orca_platform' 2>/dev/null || harness_skip "Orca's Python modules are missing (orca)"
     mkdir -p "$prefs"
     cat >"$prefs/user-settings.conf" <<'CONF'
-{"general": {"enableKeyEcho": false, "enableModifierKeys": false, "enableBraille": false,
+{"general": {"enableKeyEcho": false, "enableModifierKeys": false, "enableBraille": BRAILLE,
              "enableSound": false, "keyboardLayout": 1, "enableTutorialMessages": false,
              "profile": ["Default", "default"], "startingProfile": ["Default", "default"]},
  "profiles": {"default": {"profile": ["Default", "default"]}},
  "pronunciations": {}, "keybindings": {}}
 CONF
+    # Braille where start_brltty gave Orca a display; more settings from the caller.
+    sed -i -e "s/BRAILLE/$([ -n "${H_BRAILLE_LOG:-}" ] && echo true || echo false)/" \
+        -e "s/^{\"general\": {/&${1:+$1, }/" "$prefs/user-settings.conf"
     H_ORCA_DEBUG=$H_TMP/orca.debug
     "$py" "$H_SUPPORT/orca_private.py" --user-prefs "$prefs" --debug-file "$H_ORCA_DEBUG" \
         >"$H_TMP/orca.log" 2>&1 &
@@ -722,4 +727,28 @@ start_chromium() {
     for i in 1 2 3; do [ "$(wc -l <"$profile/DevToolsActivePort")" -ge 2 ] && break; sleep 0.1; done
     H_CHROMIUM_WS="ws://127.0.0.1:$(sed -n 1p "$profile/DevToolsActivePort")$(sed -n 2p "$profile/DevToolsActivePort")"
     export H_CHROMIUM_WS
+}
+
+# start_brltty [cells, 160]: brltty with its virtual braille driver and no screen of its own, its
+# BrlAPI server on a socket of the test's own name with its own key (BRLAPI_HOST, BRLAPI_AUTH tell
+# clients, Orca among them), and a display of the test's own on the driver's socket
+# (braille_display.py), which writes each line shown to $H_BRAILLE_LOG: "text<TAB>dots".
+start_brltty() {
+    local cells=${1:-160} dir=$H_TMP/brltty name=pigmora-$$-$RANDOM py
+    py=$(harness_python)
+    "$py" -c 'import brlapi' 2>/dev/null || harness_skip "BrlAPI's Python binding is missing (python3-brlapi)"
+    mkdir -m 700 "$dir"
+    head -c 32 /dev/urandom | od -An -tx1 | tr -d ' \n' >"$dir/key"
+    # -Z: as root it would take another user, who cannot read the test's folder.
+    brltty -n -e -q -Z -b vr -d "server:$dir/driver" -x no -s no -f /dev/null -F /dev/null \
+        -W "$dir" -U "$dir" -A "host=:$name,auth=keyfile:$dir/key" >"$H_TMP/brltty.log" 2>&1 &
+    harness_started $!
+    H_BRAILLE_LOG=$H_TMP/braille.lines
+    : >"$H_BRAILLE_LOG"
+    "$py" "$H_SUPPORT/braille_display.py" "$dir/driver" "$cells" "$H_BRAILLE_LOG" \
+        >"$H_TMP/braille-display.log" 2>&1 &
+    harness_started $!
+    export BRLAPI_HOST=:$name BRLAPI_AUTH=$dir/key H_BRAILLE_LOG
+    harness_wait 100 test -s "$H_BRAILLE_LOG" ||
+        { cat "$H_TMP/brltty.log" "$H_TMP/braille-display.log"; harness_fail "brltty did not start"; }
 }

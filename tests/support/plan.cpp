@@ -12,7 +12,8 @@
 //                            the board's space order; by colour: pct24 (no point) first, then
 //                            colour by colour, so that the palette is seldom touched and the last
 //                            line is the 55th point
-//   plan pieces N            each piece at the start of board N: "x y R,G,B colour name", x y a
+//   plan pieces N            each piece at the start of board N: "x y R,G,B colour name told",
+//                            told the space's name as assistive tools hear it ("Space 3"); x y a
 //                            client point where a click reaches it
 //   plan layout              "name x y [width height]": where things stand, in pixels of the
 //                            client area, and the client area itself on the screen ("client")
@@ -109,7 +110,8 @@ void pieces(int board)
         const Rgb v = rgb(c);
         std::printf("%d %d %d,%d,%d %s ", p.x, p.y, v.red, v.green, v.blue, colourName(c));
         printName(nameOf(info.piece));
-        std::printf("\n");
+        const std::string_view told = spaceName(spaceOf(info.piece));
+        std::printf(" %.*s\n", static_cast<int>(told.size()), told.data());
     }
 }
 

@@ -46,7 +46,7 @@ check() {
 }
 
 # Every piece of board 1 at its click point, in its starting colour.
-while read -r x y want colour name; do
+while read -r x y want colour name _; do
     check "$shots/board.png" "$name ($colour)" "$want" "$x" "$y"
 done < <("$H_PLAN" pieces 1)
 # The board's inner area starts at its corner: region A's yellow there, not outside it.

@@ -8,6 +8,7 @@
 #include "widgets/accessible_label.h"
 #include "widgets/board_widget.h"
 #include "widgets/score_and_palette.h"
+#include "widgets/title_box.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -65,6 +66,7 @@ public:
     {
         QAccessible::State s = QAccessibleWidget::state();
         if (covered(widget())) s.invisible = true;
+        if (blockedByDialog(widget())) s.disabled = true;
         return s;
     }
 
@@ -117,6 +119,39 @@ private:
     PaletteBox* box() const { return static_cast<PaletteBox*>(widget()); }
 };
 
+// The caption and the whole text of an end-of-game dialog, which label the dialog: readers that
+// brail an alert by its label and name put the question on the braille line. One object for all of the texts, as
+// readers take a single label. It has no place among the dialog's children, so a review of the
+// window meets each text once, in its own label.
+class DialogTextAccessible final : public QAccessibleInterface {
+public:
+    explicit DialogTextAccessible(QAccessibleInterface* dialog) : dialog_(dialog) {}
+
+    bool isValid() const override { return dialog_->isValid(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return dialog_->window(); }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override { return dialog_; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text t) const override
+    {
+        // The caption first: a reader that speaks an alert by its label says nothing else of
+        // the caption.
+        if (t != QAccessible::Name) return {};
+        return dialog_->text(QAccessible::Name) + QLatin1Char(' ') +
+               dialog_->text(QAccessible::Description);
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override { return {}; }
+    QAccessible::Role role() const override { return QAccessible::StaticText; }
+    QAccessible::State state() const override { return {}; }
+
+private:
+    QAccessibleInterface* dialog_;  // which deletes it
+};
+
 // An end-of-game dialog asks one question about the game that has just ended: read as a message
 // box, whose texts a reader speaks when it opens, and which its description holds as well (the
 // final score, the comment and the question, in reading order).
@@ -125,6 +160,12 @@ public:
     explicit EndDialogAccessible(QWidget* dialog) : QAccessibleWidget(dialog, QAccessible::AlertMessage)
     {
     }
+    ~EndDialogAccessible() override
+    {
+        if (textId_ != 0) QAccessible::deleteAccessibleInterface(textId_);
+    }
+    EndDialogAccessible(const EndDialogAccessible&) = delete;
+    EndDialogAccessible& operator=(const EndDialogAccessible&) = delete;
 
     QString text(QAccessible::Text t) const override
     {
@@ -137,10 +178,46 @@ public:
         }
         return texts.join(QLatin1Char(' '));
     }
+
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
+    relations(QAccessible::Relation match) const override
+    {
+        QList<QPair<QAccessibleInterface*, QAccessible::Relation>> out = QAccessibleWidget::relations(match);
+        if (match & QAccessible::Label) {
+            if (textId_ == 0) {
+                textId_ = QAccessible::registerAccessibleInterface(
+                    new DialogTextAccessible(const_cast<EndDialogAccessible*>(this)));
+            }
+            out.append({QAccessible::accessibleInterface(textId_), QAccessible::Label});
+        }
+        return out;
+    }
+
+private:
+    mutable QAccessible::Id textId_ = 0;
+};
+
+// The title picture reaches two pixels below the window's client area, which cuts it off there:
+// its box is told as far as it is seen.
+class TitleAccessible final : public QAccessibleWidget {
+public:
+    explicit TitleAccessible(TitleBox* title) : QAccessibleWidget(title) {}
+
+    QRect rect() const override
+    {
+        const QWidget* parent = widget()->parentWidget();
+        const QRect seen = parent == nullptr ? widget()->rect()
+                                             : widget()->geometry().intersected(parent->rect())
+                                                   .translated(-widget()->pos());
+        return {widget()->mapToGlobal(seen.topLeft()), seen.size()};
+    }
 };
 
 QAccessibleInterface* makeInterface(const QString& className, QObject* object)
 {
+    if (className == QLatin1String(TitleBox::staticMetaObject.className())) {
+        if (auto* title = qobject_cast<TitleBox*>(object)) return new TitleAccessible(title);
+    }
     if (className == QLatin1String(BoardWidget::staticMetaObject.className())) {
         if (auto* board = qobject_cast<BoardWidget*>(object)) return new BoardAccessible(board);
     }

@@ -56,7 +56,9 @@ QString spaceList(const GameState& state, std::vector<Space> spaces)
 
 // One space of the board: a button (a press is a click on it), valued by its colour. It has no
 // object of its own, so the board's interface owns it.
-class SpaceAccessible final : public QAccessibleInterface, public QAccessibleActionInterface {
+class SpaceAccessible final : public QAccessibleInterface,
+                              public QAccessibleActionInterface,
+                              public QAccessibleTableCellInterface {
 public:
     SpaceAccessible(BoardWidget* board, Space space) : board_(board), space_(space) {}
 
@@ -112,9 +114,22 @@ public:
 
     void* interface_cast(QAccessible::InterfaceType t) override
     {
-        return t == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
-                                                 : nullptr;
+        if (t == QAccessible::ActionInterface) return static_cast<QAccessibleActionInterface*>(this);
+        if (t == QAccessible::TableCellInterface) {
+            return static_cast<QAccessibleTableCellInterface*>(this);
+        }
+        return nullptr;
     }
+
+    // Its cell in the board's one row.
+    int columnIndex() const override { return index(space_); }
+    int rowIndex() const override { return 0; }
+    int columnExtent() const override { return 1; }
+    int rowExtent() const override { return 1; }
+    QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
+    QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
+    bool isSelected() const override { return false; }
+    QAccessibleInterface* table() const override { return parent(); }
 
     QStringList actionNames() const override { return {pressAction()}; }
     // Queued, as a real click arrives: an end-of-game dialog it opens must not hold up the
@@ -235,6 +250,17 @@ QAccessibleInterface* BoardAccessible::childAt(int x, int y) const
     const std::optional<Piece> piece =
         boardPieceAt(QPoint(static_cast<int>(localX), static_cast<int>(localY)));
     return piece ? child(index(spaceOf(*piece))) : nullptr;
+}
+
+void* BoardAccessible::interface_cast(QAccessible::InterfaceType t)
+{
+    if (t == QAccessible::TableInterface) return static_cast<QAccessibleTableInterface*>(this);
+    return QAccessibleWidget::interface_cast(t);
+}
+
+QAccessibleInterface* BoardAccessible::cellAt(int row, int column) const
+{
+    return row == 0 ? child(column) : nullptr;
 }
 
 BoardWidget* BoardAccessible::board() const { return static_cast<BoardWidget*>(widget()); }

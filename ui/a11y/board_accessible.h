@@ -31,8 +31,11 @@ QString accessibleSpaceDescription(const GameState& state, Space space, bool dia
 // where they are told, its diagonal partners.
 std::vector<Space> spacesToldOf(const BoardWidget& board, Space space);
 
-// The board: its children are the 64 spaces, in space order, made when first asked for.
-class BoardAccessible final : public QAccessibleWidget {
+// The board: its children are the 64 spaces, in space order, made when first asked for. Also a
+// table of one row, a space to a cell: a reader's mouse review (Orca 43's) asks a table for the
+// cell under the pointer, which is the board's own hit test, where it would otherwise take the
+// first space whose box holds the point, and the boxes of a map's spaces overlap.
+class BoardAccessible final : public QAccessibleWidget, public QAccessibleTableInterface {
 public:
     explicit BoardAccessible(BoardWidget* board);
     ~BoardAccessible() override;
@@ -49,6 +52,29 @@ public:
     QAccessibleInterface* madeChild(int i) const;
     int indexOfChild(const QAccessibleInterface* child) const override;
     QAccessibleInterface* childAt(int x, int y) const override;
+    void* interface_cast(QAccessible::InterfaceType t) override;
+
+    // One row of all the spaces, none selectable.
+    QAccessibleInterface* cellAt(int row, int column) const override;
+    QAccessibleInterface* caption() const override { return nullptr; }
+    QAccessibleInterface* summary() const override { return nullptr; }
+    QString columnDescription(int) const override { return {}; }
+    QString rowDescription(int) const override { return {}; }
+    int columnCount() const override { return kSpaceCount; }
+    int rowCount() const override { return 1; }
+    int selectedCellCount() const override { return 0; }
+    int selectedColumnCount() const override { return 0; }
+    int selectedRowCount() const override { return 0; }
+    QList<QAccessibleInterface*> selectedCells() const override { return {}; }
+    QList<int> selectedColumns() const override { return {}; }
+    QList<int> selectedRows() const override { return {}; }
+    bool isColumnSelected(int) const override { return false; }
+    bool isRowSelected(int) const override { return false; }
+    bool selectRow(int) override { return false; }
+    bool selectColumn(int) override { return false; }
+    bool unselectRow(int) override { return false; }
+    bool unselectColumn(int) override { return false; }
+    void modelChange(QAccessibleTableModelChangeEvent*) override {}
 
 private:
     BoardWidget* board() const;

@@ -7,7 +7,11 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QTimer>
 #include <QWidget>
+
+#include <algorithm>
+#include <utility>
 
 namespace pigmora::ui {
 
@@ -23,22 +27,20 @@ void send(QAccessibleInterface* iface, QAccessible::Event type)
 }
 
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-// Where the toolkit has no announcement of its own: a notification, which readers speak when it
-// shows. It has no object and no place in the tree, so it is never met in a review of the window.
-class NoticeAccessible final : public QAccessibleInterface {
+// The text of a notice, as a label inside it: readers braille a notification from the labels
+// inside it, and speak them with it.
+class NoticeTextAccessible final : public QAccessibleInterface {
 public:
-    explicit NoticeAccessible(QWidget* window) : window_(window) {}
-
-    void setMessage(const QString& message) { message_ = message; }
-
-    bool isValid() const override { return !window_.isNull(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return window_ ? window_->windowHandle() : nullptr; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* parent() const override
+    NoticeTextAccessible(QAccessibleInterface* notice, QString message)
+        : notice_(notice), message_(std::move(message))
     {
-        return QAccessible::queryAccessibleInterface(window_.data());
     }
+
+    bool isValid() const override { return notice_->isValid(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return notice_->window(); }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override { return notice_; }
     QAccessibleInterface* child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
@@ -48,16 +50,118 @@ public:
     }
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override { return {}; }
+    QAccessible::Role role() const override { return QAccessible::StaticText; }
+    QAccessible::State state() const override { return {}; }
+
+private:
+    QAccessibleInterface* notice_;  // its parent, which deletes it
+    QString message_;
+};
+
+// Where the toolkit has no announcement of its own: a notification, which readers speak when it
+// shows. It has no object and no place in the tree, so it is never met in a review of the window.
+// Its message is its one label's; it has no name of its own, which readers would take for the
+// label's and drop the label.
+class NoticeAccessible final : public QAccessibleInterface {
+public:
+    explicit NoticeAccessible(QWidget* window) : window_(window) {}
+    ~NoticeAccessible() override
+    {
+        if (textId_ != 0) QAccessible::deleteAccessibleInterface(textId_);
+    }
+    NoticeAccessible(const NoticeAccessible&) = delete;
+    NoticeAccessible& operator=(const NoticeAccessible&) = delete;
+
+    void setMessage(const QString& message)
+    {
+        textId_ = QAccessible::registerAccessibleInterface(new NoticeTextAccessible(this, message));
+    }
+
+    bool isValid() const override { return !window_.isNull(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return window_ ? window_->windowHandle() : nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override
+    {
+        return QAccessible::queryAccessibleInterface(window_.data());
+    }
+    QAccessibleInterface* child(int i) const override
+    {
+        return i == 0 && textId_ != 0 ? QAccessible::accessibleInterface(textId_) : nullptr;
+    }
+    int childCount() const override { return textId_ != 0 ? 1 : 0; }
+    int indexOfChild(const QAccessibleInterface* c) const override
+    {
+        return c != nullptr && c == child(0) ? 0 : -1;
+    }
+    QString text(QAccessible::Text) const override { return {}; }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override { return {}; }
     QAccessible::Role role() const override { return QAccessible::Notification; }
     QAccessible::State state() const override { return {}; }
 
 private:
     QPointer<QWidget> window_;
-    QString message_;
+    QAccessible::Id textId_ = 0;
 };
 #endif
 
+// The enabled states still to tell, by id, in their order.
+class EnabledPacer final : public QObject {
+public:
+    explicit EnabledPacer(QObject* parent) : QObject(parent)
+    {
+        timer_.setSingleShot(true);
+        connect(&timer_, &QTimer::timeout, this, &EnabledPacer::tellSome);
+    }
+
+    void add(const std::vector<QAccessibleInterface*>& elements)
+    {
+        for (QAccessibleInterface* iface : elements) {
+            if (iface == nullptr) continue;
+            const QAccessible::Id id = QAccessible::uniqueId(iface);
+            if (std::find(pending_.begin(), pending_.end(), id) == pending_.end()) pending_.push_back(id);
+        }
+        // A reader takes a while over the dialog that came with the change; the states wait.
+        timer_.start(kFirstPauseMs);
+    }
+
+private:
+    // A reader counts more than 50 waiting events a flood; each state here is two (enabled and
+    // sensitive).
+    static constexpr int kFirstPauseMs = 1500;
+    static constexpr int kPauseMs = 120;
+    static constexpr std::size_t kAtOnce = 8;
+
+    void tellSome()
+    {
+        std::size_t told = 0;
+        while (!pending_.empty() && told < kAtOnce) {
+            const QAccessible::Id id = pending_.front();
+            pending_.erase(pending_.begin());
+            QAccessibleInterface* iface = QAccessible::accessibleInterface(id);
+            if (iface == nullptr || !iface->isValid() || !QAccessible::isActive()) continue;
+            QAccessible::State changed;
+            changed.disabled = true;
+            QAccessibleStateChangeEvent event(iface, changed);
+            QAccessible::updateAccessibility(&event);
+            ++told;
+        }
+        if (!pending_.empty()) timer_.start(kPauseMs);
+    }
+
+    QTimer timer_;
+    std::vector<QAccessible::Id> pending_;
+};
+
 }  // namespace
+
+void tellEnabledChangesPaced(const std::vector<QAccessibleInterface*>& elements)
+{
+    static QPointer<EnabledPacer> pacer;
+    if (!pacer) pacer = new EnabledPacer(QCoreApplication::instance());
+    pacer->add(elements);
+}
 
 ChangeAnnouncer::ChangeAnnouncer(QWidget& window) : QObject(&window), window_(&window) {}
 

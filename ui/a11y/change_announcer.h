@@ -86,4 +86,10 @@ private:
 #endif
 };
 
+// Tells an active client that these elements changed their enabled state: after a pause, and a
+// few at a time. All at once they are a flood, which readers prune, and with it what they were to
+// say (the dialog that came with the change, the click's notice before it). Each is told with the
+// state it has when its turn comes; one told already and gone since is skipped.
+void tellEnabledChangesPaced(const std::vector<QAccessibleInterface*>& elements);
+
 }  // namespace pigmora::ui

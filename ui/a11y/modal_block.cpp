@@ -1,6 +1,8 @@
 #include "a11y/modal_block.h"
 
 #include "a11y/board_accessible.h"
+#include "a11y/change_announcer.h"
+#include "widgets/accessible_label.h"
 #include "widgets/board_widget.h"
 #include "widgets/score_and_palette.h"
 
@@ -37,15 +39,6 @@ void collectInterfaces(QAccessibleInterface* iface, std::vector<QAccessibleInter
     for (int i = 0; i < iface->childCount(); ++i) collectInterfaces(iface->child(i), out);
 }
 
-void sendDisabledChange(QAccessibleInterface* iface)
-{
-    if (iface == nullptr) return;
-    QAccessible::State changed;
-    changed.disabled = true;
-    QAccessibleStateChangeEvent event(iface, changed);
-    QAccessible::updateAccessibility(&event);
-}
-
 // Tells an active client that the window's pressable elements changed their enabled state.
 void tellEnabledChanged(QMainWindow& window)
 {
@@ -55,12 +48,15 @@ void tellEnabledChanged(QMainWindow& window)
     for (PaletteBox* box : window.findChildren<PaletteBox*>()) {
         elements.push_back(QAccessible::queryAccessibleInterface(box));
     }
+    for (AccessibleLabel* label : window.findChildren<AccessibleLabel*>()) {
+        elements.push_back(QAccessible::queryAccessibleInterface(label));
+    }
     for (BoardWidget* board : window.findChildren<BoardWidget*>()) {
         if (BoardAccessible* iface = BoardAccessible::of(*board)) {
             for (int i = 0; i < kSpaceCount; ++i) elements.push_back(iface->madeChild(i));
         }
     }
-    for (QAccessibleInterface* iface : elements) sendDisabledChange(iface);
+    tellEnabledChangesPaced(elements);
 }
 
 }  // namespace

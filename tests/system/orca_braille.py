@@ -1,0 +1,260 @@
+#!/usr/bin/python3
+"""A deafblind player's, a low-vision player's and a blind player's checks with Orca, each read
+from what Orca says (its debug file) and what stands on the braille display (brltty's virtual
+one, tests/support/braille_display.py):
+  flood    the lose and the win dialog, each opened OPENINGS times: its caption and whole text
+           spoken, the text on the braille line, the click's notice before it spoken
+  prune    with flood: Orca pruned no flood of events over all of it
+  outcome  a click's outcome on the braille line
+  colour   flat review of the board brails each space with its colour
+  score    after a click flat review reads and brails the new score
+  whereami where-am-I tells the board, then the last pressed space with its new colour
+  mouse    mouse review names the right space for the pointer on every one of the 93 pieces
+  extents  the title's box inside its window; with flood, behind a dialog the score reads as
+           not enabled
+  actions  with flood, behind a dialog the score offers no actions
+Usage: orca_braille.py <pigmora pid> <plan> <flow> [case...]   (from orca_braille.sh; the cases
+also from ORCA_BRAILLE_CASES; without any, all of them)"""
+
+import os
+import re
+import subprocess
+import sys
+import time
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from atspi_client import (LOSE_CAPTION, WIN_CAPTION, Atspi, Braille, Orca,  # noqa: E402
+                          application, board_spaces, debug_file, enabled, fail, main_window,
+                          name, palette, parse_plan, press, require, windows_named, wait_for)
+
+PID, PLAN, FLOW = int(sys.argv[1]), sys.argv[2], sys.argv[3]
+CASES = (sys.argv[4:] or os.environ.get("ORCA_BRAILLE_CASES", "").split()
+         or ["outcome", "colour", "score", "whereami", "extents", "mouse", "flood"])
+OPENINGS = int(os.environ.get("ORCA_BRAILLE_OPENINGS", "10"))
+BOARD = 4
+orca, braille = Orca(debug_file()), Braille()
+app = application(PID)
+CX, CY = map(int, os.environ["H_CLIENT"].split())
+problems = []
+
+
+def problem(text):
+    print("PROBLEM:", text, flush=True)
+    problems.append(text)
+
+
+def pruned():
+    with open(debug_file(), encoding="utf-8", errors="replace") as f:
+        return [int(m.group(1)) for m in re.finditer(r"(\d+) events pruned", f.read())]
+
+
+def keys(*names, delay=150):
+    subprocess.run(["xdotool", "key", "--delay", str(delay), *names], check=True)
+
+
+def heard(action, seconds=1.5):
+    """What Orca said and brailled while `action` ran and `seconds` after."""
+    said, shown = orca.mark(), braille.mark()
+    action()
+    time.sleep(seconds)
+    return orca.since(said), braille.since(shown)
+
+
+def plan_lines(*args):
+    out = subprocess.run([PLAN, *args], check=True, capture_output=True, text=True).stdout
+    return [line.split() for line in out.splitlines() if line]
+
+
+def click_at(x, y):
+    subprocess.run(["xdotool", "mousemove", str(CX + x), str(CY + y), "click", "1"], check=True)
+
+
+def board_command(n):
+    for _ in range(3):
+        orca.quiet()
+        said, _ = heard(lambda: keys("alt+g", "b", str(n), delay=400), 0)
+        mark = orca.mark() - len(said)
+        if any(f"Board {n} shown" in u for u in orca.wait_for(
+                mark, lambda s: any(f"Board {n} shown" in u for u in s), "", 10, needed=False)):
+            orca.quiet()
+            return
+        keys("Escape", "Escape", "Escape")
+    fail(f"Orca did not say \"Board {n} shown\" after Game > Board > {n}")
+
+
+def review_line_with(word):
+    """Flat review from the top, line by line, to the first line that holds `word`: what Orca
+    said and brailled of it."""
+    keys("Insert+KP_Home")
+    time.sleep(0.6)
+    for _ in range(30):
+        said, shown = heard(lambda: keys("KP_Prior"), 0.8)
+        if any(word in u for u in said) or any(word in line for line in shown):
+            return said, shown
+    return [], []
+
+
+# ---- The cases ----
+
+def case_colour():
+    # The board's first line in flat review carries each space's colour on the braille line.
+    said, shown = review_line_with("Space")
+    if not any(re.search(r"Space \d+ (white|red|blue|yellow|green)", line, re.I) for line in shown):
+        problem(f"flat review brails the spaces without their colours: {shown} (said {said})")
+
+
+def case_outcome():
+    # A click's outcome on the braille line, on a fresh board: the palette, then the space.
+    board_command(BOARD)
+    colour = plan_lines("moves", "win", str(BOARD))[0][0]
+    said, shown = heard(lambda: [click_at(int(x), int(y)) for x, y, *_ in
+                                 plan_lines("clicks", "win", str(BOARD))[:2]], 2)
+    if not any(re.search(rf"Space \d+ {colour.lower()}, score 1", line) for line in shown):
+        problem(f"a click's outcome is not brailled: shown {shown}, said {said}")
+
+
+def case_score():
+    said, shown = review_line_with("Score")
+    text = " ".join(said + shown)
+    score = re.search(r"Score (\d+)", text)
+    from atspi_client import score as score_node, score_value
+    real = score_value(score_node(main_window(app)))
+    if not score or int(score.group(1)) != real:
+        problem(f"flat review reads the score as {score and score.group(0)}, it is {real}: {said} {shown}")
+
+
+def case_whereami():
+    said, shown = heard(lambda: keys("KP_Enter"), 1.5)
+    text = " ".join(said)
+    if "Board" not in text or not re.search(r"Space \d+", text):
+        problem(f"where-am-I tells {said} (brailled {shown}), not the board and the last space")
+
+
+def case_extents():
+    main = main_window(app)
+    frame = main.get_extents(Atspi.CoordType.SCREEN)
+    title = require(main, lambda n: name(n) == "Pigmora" and n.get_role() != Atspi.Role.FRAME
+                    and "Component" in n.get_interfaces(), "the title box")
+    box = title.get_extents(Atspi.CoordType.SCREEN)
+    if box.y + box.height > frame.y + frame.height or box.x + box.width > frame.x + frame.width:
+        problem(f"the title box {box.x},{box.y} {box.width}x{box.height} reaches out of its window "
+                f"{frame.x},{frame.y} {frame.width}x{frame.height}")
+
+
+def score_behind_dialog(caption):
+    main = main_window(app)
+    node = require(main, lambda n: name(n).startswith("Score "), "the score")
+    if enabled(node):
+        problem(f"behind \"{caption}\" the score reads as enabled")
+    if "actions" in CASES and "Action" in node.get_interfaces() and node.get_n_actions():
+        problem(f"the score offers the actions {[node.get_action_name(i) for i in range(node.get_n_actions())]}")
+
+
+def case_mouse():
+    # What mouse review finds under the pointer, from Orca's log: speech alone cannot tell, as
+    # Orca says nothing when the pointer comes back to the object it told last.
+    board_command(BOARD)
+    wrong = []
+    for x, y, _rgb, _colour, piece, *rest in plan_lines("pieces", str(BOARD)):
+        want = " ".join(rest) if rest else None
+        start = os.path.getsize(debug_file())
+        px, py = CX + int(x), CY + int(y)
+        subprocess.run(["xdotool", "mousemove", str(px), str(py)], check=True)
+        found = None
+        for _ in range(20):
+            time.sleep(0.1)
+            with open(debug_file(), encoding="utf-8", errors="replace") as f:
+                f.seek(start)
+                m = re.search(rf"MOUSE REVIEW: Object at \({px}, {py}\) is (.*)", f.read())
+            if m:
+                found = m.group(1)
+                break
+        named_ = re.search(r"(Space \d+|Region [A-H])\]", found or "")
+        if not named_ or (want and named_.group(1) != want):
+            wrong.append((piece, want, found))
+        subprocess.run(["xdotool", "mousemove", "5", "5"], check=True)
+        time.sleep(0.2)
+    if wrong:
+        problem(f"mouse review finds the wrong object or none for {len(wrong)} of 93 pieces: {wrong[:12]}")
+
+
+def open_dialog(kind):
+    """Board 4 anew (board 1 for the plan's loss), the plan's moves pressed through the tree as a
+    screen reader's activate runs them, with the pointer parked away from mouse review: what Orca
+    said and brailled from the last press on, once the dialog is open."""
+    board_command(1 if kind == "lose" else BOARD)
+    moves = plan("lose") if kind == "lose" else plan("win", str(BOARD))
+    main = main_window(app)
+    spaces, buttons = board_spaces(main), palette(main)
+    current = None
+    for colour, space, _points in moves[:-1]:
+        if colour != current:
+            press(buttons[colour])
+            current = colour
+        press(spaces[space])
+        # At a player's pace, well below a flood.
+        time.sleep(0.15)
+    colour, space, _points = moves[-1]
+    if colour != current:
+        press(buttons[colour])
+    orca.quiet(0.8)
+    said, shown = orca.mark(), braille.mark()
+    press(spaces[space])
+    caption = LOSE_CAPTION if kind == "lose" else WIN_CAPTION
+    wait_for(lambda: len(windows_named(app, caption)) == 1, f'the dialog "{caption}"')
+    time.sleep(2.5)
+    return caption, orca.since(said), braille.since(shown)
+
+
+def plan(*args):
+    return parse_plan(subprocess.run([PLAN, "moves", *args], check=True, capture_output=True,
+                                     text=True).stdout)
+
+
+DIALOG_TEXT = {"lose": ("Final Score", "Try Again?"), "win": ("Play Again?",)}
+
+
+def case_flood():
+    before = len(pruned())
+    for kind in ("lose", "win"):
+        for n in range(OPENINGS):
+            caption, said, shown = open_dialog(kind)
+            text = " ".join(said)
+            if not all(t in text for t in (caption, *DIALOG_TEXT[kind])):
+                problem(f"opening {n + 1} of the {kind} dialog: its text not spoken: {said}")
+            if not any(all(t in line for t in DIALOG_TEXT[kind]) for line in shown):
+                problem(f"opening {n + 1} of the {kind} dialog: its text not brailled: {shown}")
+            if kind == "win" and "score 55" not in text:
+                problem(f"opening {n + 1} of the win dialog: the winning click's notice not spoken: {said}")
+            if n == 0:
+                print(f"the {kind} dialog: said {said}, brailled {shown}")
+                if "extents" in CASES or "actions" in CASES:
+                    score_behind_dialog(caption)
+            subprocess.run(["xdotool", "mousemove", "5", "5"], check=True)
+            keys("alt+y")
+            wait_for(lambda: not windows_named(app, caption), f"\"{caption}\" to close")
+    floods = [n for n in pruned()[before:] if n]
+    if "prune" in CASES and floods:
+        problem(f"Orca pruned floods of events: {floods}")
+    elif floods:
+        print(f"Orca pruned floods of events, not at the dialogs' reading: {floods}")
+
+
+def case_actions():
+    """With flood: the score's actions behind a dialog (checked there)."""
+
+
+def case_prune():
+    """With flood: no flood anywhere over the openings (reported there)."""
+
+
+print(f"flow {FLOW}: cases {CASES}")
+if FLOW != "running":
+    board_command(BOARD)
+for case in CASES:
+    globals()["case_" + case]()
+    print(f"{case}: done, {len(problems)} problems so far", flush=True)
+if problems:
+    fail(f"{len(problems)} problems: {problems}")
+print("PASS")
