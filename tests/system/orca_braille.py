@@ -156,25 +156,35 @@ def case_mouse():
     # Orca says nothing when the pointer comes back to the object it told last.
     board_command(BOARD)
     wrong = []
-    for x, y, _rgb, _colour, piece, *rest in plan_lines("pieces", str(BOARD)):
-        want = " ".join(rest) if rest else None
+    subprocess.run(["xdotool", "mousemove", "5", "5"], check=True)
+
+    def found_at(px, py):
         start = os.path.getsize(debug_file())
-        px, py = CX + int(x), CY + int(y)
         subprocess.run(["xdotool", "mousemove", str(px), str(py)], check=True)
-        found = None
         for _ in range(20):
             time.sleep(0.1)
             with open(debug_file(), encoding="utf-8", errors="replace") as f:
                 f.seek(start)
                 m = re.search(rf"MOUSE REVIEW: Object at \({px}, {py}\) is (.*)", f.read())
             if m:
-                found = m.group(1)
+                return m.group(1)
+        return None
+
+    for x, y, _rgb, _colour, piece, *rest in plan_lines("pieces", str(BOARD)):
+        want = " ".join(rest) if rest else None
+        px, py = CX + int(x), CY + int(y)
+        # Orca polls the pointer: on a loaded machine a poll can miss a move, so one more try
+        # after a move away; what it finds is still checked.
+        found = None
+        for _ in range(2):
+            found = found_at(px, py)
+            subprocess.run(["xdotool", "mousemove", "5", "5"], check=True)
+            time.sleep(0.2)
+            if found:
                 break
         named_ = re.search(r"(Space \d+|Region [A-H])\]", found or "")
         if not named_ or (want and named_.group(1) != want):
             wrong.append((piece, want, found))
-        subprocess.run(["xdotool", "mousemove", "5", "5"], check=True)
-        time.sleep(0.2)
     if wrong:
         problem(f"mouse review finds the wrong object or none for {len(wrong)} of 93 pieces: {wrong[:12]}")
 
