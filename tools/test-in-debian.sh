@@ -107,16 +107,23 @@ exit "$status"
 EOF
 )
 
+# The root is made the mount namespace's own root (pivot_root), not a chroot: the kernel lets no
+# chrooted process make a user namespace, and Chromium's sandbox, in which the web tests run it,
+# is one (Debian ships no setuid sandbox by default).
 status=0
 unshare --mount --pid --ipc --fork --propagation private -- bash -euc '
   root=$1 user=$2 uid=$3
+  mount --bind "$root" "$root"
   mount -t proc proc "$root/proc"
   mount -t sysfs -o ro sysfs "$root/sys"
   mount --bind /dev "$root/dev"
   mount -t devpts -o newinstance,ptmxmode=0666,mode=0620 devpts "$root/dev/pts"
   mount --bind "$root/dev/pts/ptmx" "$root/dev/ptmx"
   mount -t tmpfs -o mode=1777,nosuid,nodev tmpfs "$root/dev/shm"
-  exec chroot --userspec="$user:$user" "$root" /usr/bin/env -i \
+  cd "$root"
+  pivot_root . .
+  umount -l .
+  exec chroot --userspec="$user:$user" / /usr/bin/env -i \
     HOME="/home/$user" USER="$user" LOGNAME="$user" SHELL=/bin/bash TERM=dumb LANG=C.UTF-8 \
     PATH=/usr/local/bin:/usr/bin:/bin XDG_RUNTIME_DIR="/run/user/$uid" CI="${CI:-}" \
     /bin/bash -lc "$4"

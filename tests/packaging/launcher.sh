@@ -48,7 +48,8 @@ H_GAME_PID=$!
 harness_started "$H_GAME_PID"
 harness_wait 300 grep -q 'set_app_id(' "$H_TMP/wayland.log" ||
   { tail -n 20 "$H_TMP/wayland.log"; fail "the game set no Wayland app id"; }
-app_id=$(sed -n 's/.*xdg_toplevel@[0-9]*\.set_app_id("\([^"]*\)").*/\1/p' "$H_TMP/wayland.log" | sort -u)
+# libwayland names an object "xdg_toplevel@15" up to 1.22 and "xdg_toplevel#15" from 1.23 on.
+app_id=$(sed -n 's/.*xdg_toplevel[@#][0-9]*\.set_app_id("\([^"]*\)").*/\1/p' "$H_TMP/wayland.log" | sort -u)
 [[ $app_id == "$id" ]] || fail "the Wayland app id is '$app_id', the desktop entry $id.desktop"
 stop_game
 echo "OK: Wayland app id $app_id = the desktop entry's name"

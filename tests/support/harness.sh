@@ -722,8 +722,14 @@ start_chromium() {
         about:blank >"$H_TMP/chromium.log" 2>&1 &
     H_CHROMIUM_PID=$!
     harness_started "$H_CHROMIUM_PID"
-    harness_wait 200 test -s "$profile/DevToolsActivePort" ||
-        { cat "$H_TMP/chromium.log"; harness_fail "Chromium did not start"; }
+    if ! harness_wait 200 test -s "$profile/DevToolsActivePort"; then
+        cat "$H_TMP/chromium.log"
+        # Without the setuid helper, Chromium's sandbox is a user namespace, which a chrooted
+        # process, or a system that forbids them, may not make.
+        ! grep -q 'No usable sandbox' "$H_TMP/chromium.log" ||
+            harness_fail "Chromium's sandbox cannot start here: this account may not make user namespaces (in a chroot, say) and chromium-sandbox is not installed"
+        harness_fail "Chromium did not start"
+    fi
     for i in 1 2 3; do [ "$(wc -l <"$profile/DevToolsActivePort")" -ge 2 ] && break; sleep 0.1; done
     H_CHROMIUM_WS="ws://127.0.0.1:$(sed -n 1p "$profile/DevToolsActivePort")$(sed -n 2p "$profile/DevToolsActivePort")"
     export H_CHROMIUM_WS
