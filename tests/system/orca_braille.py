@@ -112,6 +112,7 @@ def case_outcome():
                                  plan_lines("clicks", "win", str(BOARD))[:2]], 2)
     if not any(re.search(rf"Space \d+ {colour.lower()}, score 1", line) for line in shown):
         problem(f"a click's outcome is not brailled: shown {shown}, said {said}")
+    print(f"a click: said {said}, brailled {shown}")
 
 
 def case_score():
