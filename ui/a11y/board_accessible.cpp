@@ -59,6 +59,7 @@ QString spaceList(const GameState& state, std::vector<Space> spaces)
 struct ReaderFocus {
     QPointer<const BoardWidget> board;
     std::optional<Space> space;
+    std::optional<Space> pressedThroughTree;  // by a tool, which keeps its own focus
 };
 
 ReaderFocus& readerFocus()
@@ -163,6 +164,7 @@ public:
             board_.data(),
             [board = board_, space = space_] {
                 if (board && board->isVisible() && !blockedByDialog(board.data())) {
+                    readerFocus().pressedThroughTree = space;
                     board->pressSpace(space);
                 }
             },
@@ -212,8 +214,11 @@ std::vector<Space> spacesToldOf(const BoardWidget& board, Space space)
 
 void focusForReader(BoardWidget& board, std::optional<Space> space)
 {
-    readerFocus() = {&board, space};
-    if (!QAccessible::isActive() || !readerFocusOn(&board, space)) return;
+    // A tool that pressed the space through the tree keeps its own focus; a focus event would
+    // have a reader speak the space over each press's notice.
+    const bool pressedThroughTree = space && readerFocus().pressedThroughTree == space;
+    readerFocus() = {&board, space, std::nullopt};
+    if (pressedThroughTree || !QAccessible::isActive() || !readerFocusOn(&board, space)) return;
     BoardAccessible* iface = BoardAccessible::of(board);
     if (iface == nullptr) return;
     QAccessibleInterface* target = space ? iface->child(index(*space)) : iface;
