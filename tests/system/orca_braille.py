@@ -170,6 +170,10 @@ def case_mouse():
     # What mouse review finds under the pointer, from Orca's log: speech alone cannot tell, as
     # Orca says nothing when the pointer comes back to the object it told last.
     board_command(BOARD)
+    # Away from the last click first, which may have left the pointer on the first piece: a
+    # move to where it already is tells Orca nothing.
+    subprocess.run(["xdotool", "mousemove", "5", "5"], check=True)
+    time.sleep(0.2)
     wrong = []
     for x, y, _rgb, _colour, piece, *rest in plan_lines("pieces", str(BOARD)):
         want = " ".join(rest) if rest else None
