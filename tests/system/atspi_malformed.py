@@ -144,7 +144,9 @@ for path, node in before.items():
     # GetAll: of everything, of each interface the node has, of one it has not, and short.
     for interface in ["", *interfaces]:
         expect(path, f"GetAll({interface!r})", call(path, PROPS, "GetAll", "s", interface), [EMPTY])
-    expect(path, "GetAll of a missing interface", call(path, PROPS, "GetAll", "s", "org.a11y.atspi.Table"),
+    # The board is a table: an interface this node has not.
+    missing = next(i for i in ("org.a11y.atspi.Table", "org.a11y.atspi.Document") if i not in interfaces)
+    expect(path, "GetAll of a missing interface", call(path, PROPS, "GetAll", "s", missing),
            [UNKNOWN_INTERFACE])
     expect(path, "GetAll()", call(path, PROPS, "GetAll"), [INVALID])
     calls += len(interfaces) + 3
