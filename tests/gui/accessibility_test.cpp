@@ -809,5 +809,64 @@ TEST_F(Accessibility, ColouringIsAnnouncedToAnActiveClient)
     EXPECT_EQ(count(QAccessible::ObjectShow, "said", "Board 3 shown"), 1);
 }
 
+// A reader's focus (where-am-I, flat review) goes to a new board and then to each space clicked,
+// in the tree alone: the widgets' keyboard focus stays where it was, so the access keys still
+// reach the menus. Behind a dialog nothing of the board reads as focused.
+TEST_F(Accessibility, AReadersFocusFollowsTheBoardAndTheLastClickInTheTreeAlone)
+{
+    if (!QAccessible::isActive()) {
+        ASSERT_FALSE(bridgeExpected()) << "the AT-SPI bridge did not become active";
+        GTEST_SKIP() << "no accessibility client: a11y_atspi.sh runs this on a real AT-SPI bus";
+    }
+    QWidget* keyboard = QApplication::focusWidget();
+    std::vector<Notice> notices;
+    listen(notices);
+    w->boardAction(1)->trigger();
+    QCoreApplication::processEvents();
+    const auto focusEvents = [&] {
+        std::vector<std::string> names;
+        for (const Notice& n : notices) {
+            if (n.type == QAccessible::Focus) names.push_back(n.name);
+        }
+        return names;
+    };
+    EXPECT_EQ(focusEvents(), std::vector<std::string>{"Board"});
+    EXPECT_TRUE(board()->state().focused && board()->state().focusable);
+    EXPECT_FALSE(space(Space::pct13)->state().focused);
+
+    w->game().ClickPalette(Colour::Blue);
+    w->game().ClickPiece(Piece::pct13);  // Space 22
+    QCoreApplication::processEvents();
+    stopListening();
+    EXPECT_EQ(focusEvents(), (std::vector<std::string>{"Board", "Space 22"}));
+    // Before the notice, which a reader speaks after the focus has moved.
+    const auto focusAt = std::find_if(notices.begin(), notices.end(), [](const Notice& n) {
+        return n.type == QAccessible::Focus && n.name == "Space 22";
+    });
+    const auto saidAt = std::find_if(notices.begin(), notices.end(), [](const Notice& n) {
+        return n.name == "said" && n.value == "Space 22 blue, score 1";
+    });
+    EXPECT_LT(focusAt, saidAt);
+    EXPECT_TRUE(space(Space::pct13)->state().focused && space(Space::pct13)->state().focusable);
+    EXPECT_FALSE(space(Space::pct6)->state().focused);
+    EXPECT_TRUE(board()->state().focused);
+    EXPECT_EQ(QApplication::focusWidget(), keyboard);
+    EXPECT_FALSE(w->boardWidget()->hasFocus());
+
+    bool focusedBehind = true, boardEnabledBehind = true;
+    test::WhileModal looking([&](QDialog&) {
+        focusedBehind = board()->state().focused || space(Space::pct13)->state().focused;
+        boardEnabledBehind = !board()->state().disabled;
+    });
+    w->ShowLoseDialog("1", "Keep practising");
+    ASSERT_TRUE(looking.seen());
+    EXPECT_FALSE(focusedBehind);
+    EXPECT_FALSE(boardEnabledBehind);
+    EXPECT_TRUE(space(Space::pct13)->state().focused);
+
+    w->game().ReturnToTitle();
+    EXPECT_FALSE(board()->state().focused || space(Space::pct13)->state().focused);
+}
+
 }  // namespace
 }  // namespace pigmora::ui

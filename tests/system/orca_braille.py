@@ -7,8 +7,8 @@ one, tests/support/braille_display.py):
   prune    with flood: Orca pruned no flood of events over all of it
   outcome  a click's outcome on the braille line
   colour   flat review of the board brails each space with its colour
-  score    after a click flat review reads and brails the new score
-  whereami where-am-I tells the board, then the last pressed space with its new colour
+  score    flat review read, then a click: the review reads and brails the new score
+  whereami where-am-I tells a fresh board, after a click the space with its new colour
   mouse    mouse review names the right space for the pointer on every one of the 93 pieces
   extents  the title's box inside its window; with flood, behind a dialog the score reads as
            not enabled
@@ -112,23 +112,38 @@ def case_outcome():
                                  plan_lines("clicks", "win", str(BOARD))[:2]], 2)
     if not any(re.search(rf"Space \d+ {colour.lower()}, score 1", line) for line in shown):
         problem(f"a click's outcome is not brailled: shown {shown}, said {said}")
+    print(f"a click: said {said}, brailled {shown}")
 
 
 def case_score():
+    # Flat review read on a fresh board, then a click: the review reads the new score.
+    board_command(BOARD)
+    review_line_with("Score")
+    heard(lambda: [click_at(int(x), int(y)) for x, y, *_ in
+                   plan_lines("clicks", "win", str(BOARD))[:2]], 2)
     said, shown = review_line_with("Score")
     text = " ".join(said + shown)
     score = re.search(r"Score (\d+)", text)
     from atspi_client import score as score_node, score_value
     real = score_value(score_node(main_window(app)))
-    if not score or int(score.group(1)) != real:
+    if not score or int(score.group(1)) != real or real == 0:
         problem(f"flat review reads the score as {score and score.group(0)}, it is {real}: {said} {shown}")
 
 
 def case_whereami():
+    # On a fresh board where-am-I tells the board; after a click, that space with its new colour.
+    board_command(BOARD)
     said, shown = heard(lambda: keys("KP_Enter"), 1.5)
-    text = " ".join(said)
-    if "Board" not in text or not re.search(r"Space \d+", text):
-        problem(f"where-am-I tells {said} (brailled {shown}), not the board and the last space")
+    if not any("Board" in u for u in said) or any(re.search(r"Space \d+", u) for u in said):
+        problem(f"on a fresh board where-am-I tells {said} (brailled {shown}), not the board")
+    colour = plan_lines("moves", "win", str(BOARD))[0][0]
+    heard(lambda: [click_at(int(x), int(y)) for x, y, *_ in
+                   plan_lines("clicks", "win", str(BOARD))[:2]], 2)
+    subprocess.run(["xdotool", "mousemove", "5", "5"], check=True)
+    orca.quiet()
+    said, shown = heard(lambda: keys("KP_Enter"), 1.5)
+    if not re.search(rf"Space \d+ push button {colour}\.", " ".join(said)):
+        problem(f"after a click where-am-I tells {said} (brailled {shown}), not the space in {colour}")
 
 
 def case_extents():
@@ -155,8 +170,11 @@ def case_mouse():
     # What mouse review finds under the pointer, from Orca's log: speech alone cannot tell, as
     # Orca says nothing when the pointer comes back to the object it told last.
     board_command(BOARD)
-    wrong = []
+    # Away from the last click first, which may have left the pointer on the first piece: a
+    # move to where it already is tells Orca nothing.
     subprocess.run(["xdotool", "mousemove", "5", "5"], check=True)
+    time.sleep(0.2)
+    wrong = []
 
     def found_at(px, py):
         start = os.path.getsize(debug_file())

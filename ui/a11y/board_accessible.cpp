@@ -54,6 +54,27 @@ QString spaceList(const GameState& state, std::vector<Space> spaces)
     return parts.join(QStringLiteral(", "));
 }
 
+// The one place a reader's focus is given on a board; it outlives the board's interface, which
+// is made anew with each new board.
+struct ReaderFocus {
+    QPointer<const BoardWidget> board;
+    std::optional<Space> space;
+    std::optional<Space> pressedThroughTree;  // by a tool, which keeps its own focus
+};
+
+ReaderFocus& readerFocus()
+{
+    static ReaderFocus focus;
+    return focus;
+}
+
+bool readerFocusOn(const BoardWidget* board, std::optional<Space> space)
+{
+    const ReaderFocus& f = readerFocus();
+    return board != nullptr && f.board == board && (!space || f.space == space) &&
+           board->isVisible() && !blockedByDialog(board);
+}
+
 // One space of the board: a button (a press is a click on it), valued by its colour. It has no
 // object of its own, so the board's interface owns it.
 class SpaceAccessible final : public QAccessibleInterface,
@@ -109,6 +130,8 @@ public:
         s.invisible = !board_ || !board_->isVisible();
         s.offscreen = s.invisible;
         s.disabled = blockedByDialog(board_.data());
+        s.focusable = !s.disabled;
+        s.focused = readerFocusOn(board_.data(), space_);
         return s;
     }
 
@@ -141,6 +164,7 @@ public:
             board_.data(),
             [board = board_, space = space_] {
                 if (board && board->isVisible() && !blockedByDialog(board.data())) {
+                    readerFocus().pressedThroughTree = space;
                     board->pressSpace(space);
                 }
             },
@@ -188,6 +212,20 @@ std::vector<Space> spacesToldOf(const BoardWidget& board, Space space)
     return out;
 }
 
+void focusForReader(BoardWidget& board, std::optional<Space> space)
+{
+    // A tool that pressed the space through the tree keeps its own focus; a focus event would
+    // have a reader speak the space over each press's notice.
+    const bool pressedThroughTree = space && readerFocus().pressedThroughTree == space;
+    readerFocus() = {&board, space, std::nullopt};
+    if (pressedThroughTree || !QAccessible::isActive() || !readerFocusOn(&board, space)) return;
+    BoardAccessible* iface = BoardAccessible::of(board);
+    if (iface == nullptr) return;
+    QAccessibleInterface* target = space ? iface->child(index(*space)) : iface;
+    QAccessibleEvent event(target, QAccessible::Focus);
+    QAccessible::updateAccessibility(&event);
+}
+
 BoardAccessible::BoardAccessible(BoardWidget* board) : QAccessibleWidget(board, QAccessible::Grouping)
 {
 }
@@ -210,6 +248,15 @@ QString BoardAccessible::text(QAccessible::Text t) const
         return QStringLiteral("Board");
     }
     return QAccessibleWidget::text(t);
+}
+
+QAccessible::State BoardAccessible::state() const
+{
+    QAccessible::State s = QAccessibleWidget::state();
+    if (blockedByDialog(board())) s.disabled = true;
+    s.focusable = !s.disabled && !s.invisible;
+    s.focused = s.focused || readerFocusOn(board(), std::nullopt);
+    return s;
 }
 
 int BoardAccessible::childCount() const { return kSpaceCount; }

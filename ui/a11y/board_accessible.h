@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace pigmora::ui {
@@ -31,6 +32,12 @@ QString accessibleSpaceDescription(const GameState& state, Space space, bool dia
 // where they are told, its diagonal partners.
 std::vector<Space> spacesToldOf(const BoardWidget& board, Space space);
 
+// Where a reader's focus goes on the board, in the accessibility tree alone: to the board, or to
+// `space` on it, the last pressed. The board and that space read as focused from then on, unless
+// hidden or behind a dialog; a reader's where-am-I and review start there. Nothing is drawn and
+// the widgets' keyboard focus stays where it is.
+void focusForReader(BoardWidget& board, std::optional<Space> space = std::nullopt);
+
 // The board: its children are the 64 spaces, in space order, made when first asked for. Also a
 // table of one row, a space to a cell: a reader's mouse review (Orca 43's) asks a table for the
 // cell under the pointer, which is the board's own hit test, where it would otherwise take the
@@ -46,6 +53,8 @@ public:
     static BoardAccessible* of(BoardWidget& board);
 
     QString text(QAccessible::Text t) const override;
+    // Not enabled behind a dialog; focused where a reader's focus is on it.
+    QAccessible::State state() const override;
     int childCount() const override;
     QAccessibleInterface* child(int i) const override;
     // The spaces made so far, without making the others.

@@ -220,6 +220,7 @@ bool ChangeAnnouncer::eventFilter(QObject* watched, QEvent* event)
 
 void ChangeAnnouncer::boardShown(int boardNumber)
 {
+    boardFocused_ = true;
     say(QStringLiteral("Board %1 shown").arg(boardNumber));
 }
 
@@ -303,6 +304,12 @@ void ChangeAnnouncer::tellPending()
             send(iface, QAccessible::NameChanged);
         }
     }
+    // A reader's focus goes to the new board, and follows each click, silently beside the notice:
+    // where-am-I and flat review start there, not at the closed menu's entry that keeps the
+    // keyboard.
+    if (board_ && board_->isVisible() && (boardFocused_ || coloured_)) {
+        focusForReader(*board_, coloured_);
+    }
     // The score after every colouring, also the one that scores no point.
     if (!sentence.isEmpty() && score_) sentence += QStringLiteral(", score ") + score_->text();
     QStringList sentences = said_;
@@ -331,6 +338,7 @@ void ChangeAnnouncer::clear()
 {
     described_.reset();
     coloured_.reset();
+    boardFocused_ = false;
     scoreChanged_ = false;
     viewChanged_ = false;
     said_.clear();

@@ -75,6 +75,7 @@ private:
     QPointer<BoardWidget> viewBoard_;
     std::bitset<kSpaceCount> described_;
     std::optional<Space> coloured_;
+    bool boardFocused_ = false;
     bool scoreChanged_ = false;
     bool viewChanged_ = false;
     QStringList said_;

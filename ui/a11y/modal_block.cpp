@@ -53,6 +53,7 @@ void tellEnabledChanged(QMainWindow& window)
     }
     for (BoardWidget* board : window.findChildren<BoardWidget*>()) {
         if (BoardAccessible* iface = BoardAccessible::of(*board)) {
+            elements.push_back(iface);
             for (int i = 0; i < kSpaceCount; ++i) elements.push_back(iface->madeChild(i));
         }
     }
