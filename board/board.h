@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace pigmora {
 
@@ -124,6 +125,21 @@ constexpr bool areNeighbours(Space a, Space b)
         return listsNeighbour(a, b);
     }
     return isPlayable(b) && listsNeighbour(b, a);
+}
+
+// The spaces next to `space`. A fixed region has no list of its own: its neighbours are the
+// playable spaces that list it.
+inline std::vector<Space> spacesNextTo(Space space)
+{
+    std::vector<Space> out;
+    if (isPlayable(space)) {
+        for (Piece p : neighboursOf(space)) out.push_back(spaceOf(p));
+    } else {
+        for (int i = 0; i < kPlayableSpaceCount; ++i) {
+            if (areNeighbours(space, spaceAtIndex(i))) out.push_back(spaceAtIndex(i));
+        }
+    }
+    return out;
 }
 
 }  // namespace pigmora

@@ -20,22 +20,6 @@ namespace pigmora::ui {
 
 namespace {
 
-// The spaces next to this one. A fixed region has no list of its own; its neighbours are the
-// playable spaces that list it.
-std::vector<Space> neighbours(Space space)
-{
-    std::vector<Space> out;
-    if (isPlayable(space)) {
-        for (Piece p : neighboursOf(space)) out.push_back(spaceOf(p));
-    } else {
-        for (int i = 0; i < kPlayableSpaceCount; ++i) {
-            const Space other = spaceAtIndex(i);
-            if (areNeighbours(space, other)) out.push_back(other);
-        }
-    }
-    return out;
-}
-
 // In reading order, as a listener looks for them on the board; each with its colour, where it
 // has one.
 QString spaceList(const GameState& state, std::vector<Space> spaces)
@@ -189,7 +173,7 @@ QString accessibleSpaceDescription(const GameState& state, Space space, bool dia
     // needs to choose a colour: the spaces next to it and theirs.
     QString text = QStringLiteral("%1. Next to %2.")
                        .arg(accessibleColourName(state.colourOf(space)),
-                            spaceList(state, neighbours(space)));
+                            spaceList(state, spacesNextTo(space)));
     if (diagonals) {
         const std::span<const Space> partners = diagonalPartnersOf(space);
         if (!partners.empty()) {
@@ -203,7 +187,7 @@ QString accessibleSpaceDescription(const GameState& state, Space space, bool dia
 std::vector<Space> spacesToldOf(const BoardWidget& board, Space space)
 {
     std::vector<Space> out{space};
-    const std::vector<Space> next = neighbours(space);
+    const std::vector<Space> next = spacesNextTo(space);
     out.insert(out.end(), next.begin(), next.end());
     if (board.diagonalPartnersTold()) {
         const std::span<const Space> partners = diagonalPartnersOf(space);

@@ -118,19 +118,6 @@ Game* game = nullptr;
 std::array<Colour, kSpaceCount> scratch{};  // the page writes a position here for canComplete
 Json text;                                 // the last string handed out
 
-std::vector<Space> neighboursOfSpace(Space space)
-{
-    std::vector<Space> out;
-    if (isPlayable(space)) {
-        for (Piece p : neighboursOf(space)) out.push_back(spaceOf(p));
-    } else {
-        for (int i = 0; i < kPlayableSpaceCount; ++i) {
-            if (areNeighbours(space, spaceAtIndex(i))) out.push_back(spaceAtIndex(i));
-        }
-    }
-    return out;
-}
-
 std::string lower(std::string_view s)
 {
     std::string out{s};
@@ -198,7 +185,7 @@ void appendBoardData(Json& j)
     j.raw("],\"neighbours\":[");
     for (int i = 0; i < kSpaceCount; ++i) {
         j.raw(i ? ",[" : "[");
-        const std::vector<Space> next = neighboursOfSpace(spaceAtIndex(i));
+        const std::vector<Space> next = spacesNextTo(spaceAtIndex(i));
         for (std::size_t k = 0; k < next.size(); ++k) j.raw(k ? "," : "").number(index(next[k]));
         j.raw("]");
     }
@@ -304,7 +291,7 @@ EMSCRIPTEN_KEEPALIVE const char* pg_space_description(int space, int diagonals)
     if (space < 0 || space >= kSpaceCount) return text.c_str();
     const Space s = spaceAtIndex(space);
     std::string out = std::string(colourName(game->state().colourOf(s))) + ". Next to " +
-                      spaceList(neighboursOfSpace(s)) + ".";
+                      spaceList(spacesNextTo(s)) + ".";
     if (diagonals) {
         const auto partners = diagonalPartnersOf(s);
         if (!partners.empty()) {
