@@ -745,16 +745,29 @@ start_brltty() {
     "$py" -c 'import brlapi' 2>/dev/null || harness_skip "BrlAPI's Python binding is missing (python3-brlapi)"
     mkdir -m 700 "$dir"
     head -c 32 /dev/urandom | od -An -tx1 | tr -d ' \n' >"$dir/key"
-    # -Z: as root it would take another user, who cannot read the test's folder.
-    brltty -n -e -q -Z -b vr -d "server:$dir/driver" -x no -s no -f /dev/null -F /dev/null \
-        -W "$dir" -U "$dir" -A "host=:$name,auth=keyfile:$dir/key" >"$H_TMP/brltty.log" 2>&1 &
-    harness_started $!
+    # Long options: brltty 6.7 swapped some short ones (-z, -Z) of 6.5. As root it would take
+    # another user, who cannot read the test's folder.
+    local privileged=()
+    [ "$(id -u)" -ne 0 ] || privileged=(--stay-privileged)
+    brltty --no-daemon --standard-error --quiet "${privileged[@]}" --braille-driver=vr \
+        --braille-device="server:$dir/driver" --screen-driver=no --speech-driver=no \
+        --configuration-file=/dev/null --preferences-file=/dev/null --writable-directory="$dir" \
+        --updatable-directory="$dir" --api-parameters="host=:$name,auth=keyfile:$dir/key" \
+        >"$H_TMP/brltty.log" 2>&1 &
+    local brltty=$!
+    harness_started "$brltty"
     H_BRAILLE_LOG=$H_TMP/braille.lines
     : >"$H_BRAILLE_LOG"
     "$py" "$H_SUPPORT/braille_display.py" "$dir/driver" "$cells" "$H_BRAILLE_LOG" \
         >"$H_TMP/braille-display.log" 2>&1 &
-    harness_started $!
+    local display=$!
+    harness_started "$display"
     export BRLAPI_HOST=:$name BRLAPI_AUTH=$dir/key H_BRAILLE_LOG
-    harness_wait 100 test -s "$H_BRAILLE_LOG" ||
-        { cat "$H_TMP/brltty.log" "$H_TMP/braille-display.log"; harness_fail "brltty did not start"; }
+    if ! harness_wait 100 test -s "$H_BRAILLE_LOG"; then
+        cat "$H_TMP/brltty.log" "$H_TMP/braille-display.log"
+        # A brltty that failed half-way may not heed a plain kill: the test ends now, not at its
+        # timeout.
+        kill -9 "$brltty" "$display" 2>/dev/null
+        harness_fail "brltty did not start"
+    fi
 }
