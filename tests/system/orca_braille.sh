@@ -11,6 +11,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../support/harness.sh"
 flow=$3
 harness_need Xvfb xdotool dbus-daemon dbus-send speech-dispatcher orca brltty openbox
+# The cases read what Orca 43 brails and logs; a later Orca words its log otherwise (mouse review
+# logs "Object in <window> at" in window coordinates) and is not yet covered.
+orca_major=$(orca --version 2>/dev/null | grep -o '[0-9]\+' | head -n 1)
+[ "${orca_major:-0}" = 43 ] || harness_skip "these cases are made for Orca 43; this is Orca ${orca_major:-unknown}"
 py=$(harness_python)
 H_PLAN=$2
 harness_begin
