@@ -63,11 +63,12 @@ public:
     void SoundBeep() override {}
 
 protected:
-    DialogOutcome runWinDialog(const std::function<void()>&) override
+    DialogOutcome runWinDialog(const std::function<void()>&, const AccessibleBlock&) override
     {
         return DialogOutcome::Dismissed;
     }
-    DialogOutcome runLoseDialog(const QString&, const QString&, const std::function<void()>&) override
+    DialogOutcome runLoseDialog(const QString&, const QString&, const std::function<void()>&,
+                                const AccessibleBlock&) override
     {
         return DialogOutcome::Dismissed;
     }

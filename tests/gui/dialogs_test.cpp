@@ -23,6 +23,7 @@
 #include <map>
 #include <memory>
 #include <ostream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -497,6 +498,54 @@ TEST(EndDialogs, AMinimisedMainWindowIsShownAgainWhenTheGameGoesOn)
             EXPECT_TRUE(minimisedWhileOpen) << "the dialog stays while the main window is minimised";
             EXPECT_EQ(!main.isMinimized(), c.mainShown);
             EXPECT_TRUE(main.isVisible());
+        }
+    }
+}
+
+// The block a dialog is handed holds the main window under its parent from the dialog's making
+// to its end, and only a main window: without one the dialog is modal for the mouse and keys alone.
+TEST(EndDialogs, HoldTheMainWindowWithTheBlockTheyAreHandedWhileOpen)
+{
+    QMainWindow main;
+    main.setCentralWidget(new QWidget);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    QWidget lone;
+    const struct {
+        const char* what;
+        QWidget* parent;
+        bool held;
+    } cases[] = {
+        {"over the main window", &main, true},
+        {"over its client area", main.centralWidget(), true},
+        {"over a window that is no main window", &lone, false},
+        {"without a parent", nullptr, false},
+    };
+    for (const bool win : {true, false}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(win ? "win: " : "lose: ") + c.what);
+            std::vector<QMainWindow*> heldWindows;
+            std::weak_ptr<void> hold;
+            const AccessibleBlock block = [&](QMainWindow& window) {
+                heldWindows.push_back(&window);
+                auto token = std::make_shared<int>(0);
+                hold = token;
+                return std::shared_ptr<void>(token);
+            };
+            bool heldWhileOpen = false;
+            ModalAnswer answer([&](QDialog& d) {
+                heldWhileOpen = !hold.expired();
+                d.close();
+            });
+            const DialogOutcome outcome =
+                win ? runWinDialog(c.parent, [] {}, block)
+                    : runLoseDialog(c.parent, QStringLiteral("20"), QStringLiteral("Not bad"),
+                                    [] {}, block);
+            EXPECT_EQ(outcome, DialogOutcome::Dismissed);
+            EXPECT_EQ(heldWindows, c.held ? std::vector<QMainWindow*>{&main}
+                                          : std::vector<QMainWindow*>{});
+            EXPECT_EQ(heldWhileOpen, c.held);
+            EXPECT_TRUE(hold.expired()) << "the main window is still held after the dialog";
         }
     }
 }

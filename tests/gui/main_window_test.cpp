@@ -59,12 +59,14 @@ public:
     }
 
 protected:
-    DialogOutcome runWinDialog(const std::function<void()>& onPlayAgain) override
+    DialogOutcome runWinDialog(const std::function<void()>& onPlayAgain,
+                               const AccessibleBlock&) override
     {
         return answerDialog(onPlayAgain);
     }
     DialogOutcome runLoseDialog(const QString& score, const QString& comment,
-                                const std::function<void()>& onPlayAgain) override
+                                const std::function<void()>& onPlayAgain,
+                                const AccessibleBlock&) override
     {
         dialogScore = score;
         dialogComment = comment;

@@ -33,6 +33,7 @@
 
 namespace pigmora::test {
 
+using ui::AccessibleBlock;
 using ui::DialogOutcome;
 using ui::MainWindow;
 using ui::toQColor;
@@ -196,18 +197,21 @@ public:
     }
 
 protected:
-    DialogOutcome runWinDialog(const std::function<void()>& onPlayAgain) override
+    DialogOutcome runWinDialog(const std::function<void()>& onPlayAgain,
+                               const AccessibleBlock& block) override
     {
         record("win dialog");
         return answer("win dialog", onPlayAgain,
-                      [&] { return MainWindow::runWinDialog(onPlayAgain); });
+                      [&] { return MainWindow::runWinDialog(onPlayAgain, block); });
     }
     DialogOutcome runLoseDialog(const QString& finalScore, const QString& comment,
-                                const std::function<void()>& onPlayAgain) override
+                                const std::function<void()>& onPlayAgain,
+                                const AccessibleBlock& block) override
     {
         record("lose dialog " + finalScore.toStdString() + " " + comment.toStdString());
-        return answer("lose dialog", onPlayAgain,
-                      [&] { return MainWindow::runLoseDialog(finalScore, comment, onPlayAgain); });
+        return answer("lose dialog", onPlayAgain, [&] {
+            return MainWindow::runLoseDialog(finalScore, comment, onPlayAgain, block);
+        });
     }
 
 private:

@@ -4,7 +4,6 @@
 #include "a11y/modal_block.h"
 #include "dialogs/end_dialogs.h"
 #include "dialogs/help_window.h"
-#include "dialogs/modal_guard.h"
 #include "widgets/accessible_label.h"
 #include "widgets/board_widget.h"
 #include "widgets/score_and_palette.h"
@@ -17,7 +16,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <memory>
 
 namespace pigmora::ui {
 
@@ -246,9 +244,6 @@ void installAccessibility()
 {
     static const bool installed = [] {
         QAccessible::installFactory(&makeInterface);
-        // Nothing behind an end-of-game dialog can be pressed through the tree while it is open.
-        ModalGuard::setAccessibleBlock(
-            [](QMainWindow& window) { return std::make_shared<ModalBlock>(window); });
         return true;
     }();
     (void)installed;

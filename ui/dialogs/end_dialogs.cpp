@@ -69,9 +69,9 @@ QPoint mainClientOrigin(const QWidget* parent)
 class EndDialog final : public EndOfGameDialog {
 public:
     EndDialog(QWidget* parent, const EndLayout& layout, DialogOutcome& outcome,
-              const std::function<void()>& onPlayAgain)
+              const std::function<void()>& onPlayAgain, const AccessibleBlock& block)
         : EndOfGameDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-          guard_(new ModalGuard(*this))
+          guard_(new ModalGuard(*this, block))
     {
         setUpWindow(layout, parent);
         addFaceAndQuestion(layout);
@@ -208,17 +208,18 @@ DialogOutcome run(QPointer<EndDialog> dialog, const DialogOutcome& outcome)
 
 }  // namespace
 
-DialogOutcome runWinDialog(QWidget* parent, const std::function<void()>& onPlayAgain)
+DialogOutcome runWinDialog(QWidget* parent, const std::function<void()>& onPlayAgain,
+                           const AccessibleBlock& block)
 {
     DialogOutcome outcome = DialogOutcome::Dismissed;
-    return run(new EndDialog(parent, kWinLayout, outcome, onPlayAgain), outcome);
+    return run(new EndDialog(parent, kWinLayout, outcome, onPlayAgain, block), outcome);
 }
 
 DialogOutcome runLoseDialog(QWidget* parent, const QString& finalScore, const QString& comment,
-                            const std::function<void()>& onPlayAgain)
+                            const std::function<void()>& onPlayAgain, const AccessibleBlock& block)
 {
     DialogOutcome outcome = DialogOutcome::Dismissed;
-    auto* dialog = new EndDialog(parent, kLoseLayout, outcome, onPlayAgain);
+    auto* dialog = new EndDialog(parent, kLoseLayout, outcome, onPlayAgain, block);
 
     const QFont scoreFont = uiFont(TextSize::Medium, true);
     QLabel* scoreCaption =

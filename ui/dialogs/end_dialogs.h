@@ -2,6 +2,8 @@
 
 // The win and lose dialogs: modal, made afresh each time, returning when closed.
 
+#include "dialogs/accessible_block.h"
+
 #include <QDialog>
 #include <QString>
 #include <functional>
@@ -23,9 +25,12 @@ protected:
     using QDialog::QDialog;
 };
 
-// onPlayAgain runs inside the dialog's event loop, before the dialog closes.
-DialogOutcome runWinDialog(QWidget* parent, const std::function<void()>& onPlayAgain);
+// onPlayAgain runs inside the dialog's event loop, before the dialog closes. `block` holds the
+// parent's main window while the dialog is open (dialogs/accessible_block.h).
+DialogOutcome runWinDialog(QWidget* parent, const std::function<void()>& onPlayAgain,
+                           const AccessibleBlock& block = {});
 DialogOutcome runLoseDialog(QWidget* parent, const QString& finalScore, const QString& comment,
-                            const std::function<void()>& onPlayAgain);
+                            const std::function<void()>& onPlayAgain,
+                            const AccessibleBlock& block = {});
 
 }  // namespace pigmora::ui

@@ -8,34 +8,17 @@
 #include <QWidget>
 #include <QWindowStateChangeEvent>
 
-#include <utility>
-
 namespace pigmora::ui {
 
-namespace {
-
-ModalGuard::AccessibleBlock& accessibleBlockMaker()
-{
-    static ModalGuard::AccessibleBlock make;
-    return make;
-}
-
-}  // namespace
-
-void ModalGuard::setAccessibleBlock(AccessibleBlock make)
-{
-    accessibleBlockMaker() = std::move(make);
-}
-
-ModalGuard::ModalGuard(QWidget& dialog)
+ModalGuard::ModalGuard(QWidget& dialog, const AccessibleBlock& block)
     : QObject(&dialog), dialog_(&dialog),
       main_(dialog.parentWidget() != nullptr ? dialog.parentWidget()->window() : nullptr),
       marks_(platform::modalMarks(dialog, [this] { bringDialogBack(); }))
 {
     dialog.installEventFilter(this);
     if (main_) main_->installEventFilter(this);
-    if (auto* main = qobject_cast<QMainWindow*>(main_.data()); main && accessibleBlockMaker())
-        accessibleBlock_ = accessibleBlockMaker()(*main);
+    if (auto* main = qobject_cast<QMainWindow*>(main_.data()); main && block)
+        accessibleBlock_ = block(*main);
 }
 
 ModalGuard::~ModalGuard()

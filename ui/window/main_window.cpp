@@ -2,6 +2,7 @@
 
 #include "a11y/accessible_tree.h"
 #include "a11y/change_announcer.h"
+#include "a11y/modal_block.h"
 #include "common/layout.h"
 #include "common/to_qt.h"
 #include "desktop/beep.h"
@@ -21,11 +22,15 @@
 #include <QWindow>
 
 #include <cstddef>
+#include <memory>
 #include <utility>
 
 namespace pigmora::ui {
 
-MainWindow::MainWindow() : game_(*this, *this)
+MainWindow::MainWindow()
+    : game_(*this, *this),
+      // Nothing behind an end-of-game dialog can be pressed through the tree while it is open.
+      accessibleBlock_([](QMainWindow& window) { return std::make_shared<ModalBlock>(window); })
 {
     installAccessibility();
     // First of all, so that the picture is ready by the first frame; for the density the window
@@ -210,28 +215,31 @@ void MainWindow::SoundBeep()
     systemBeep();
 }
 
-DialogOutcome MainWindow::runWinDialog(const std::function<void()>& onPlayAgain)
+DialogOutcome MainWindow::runWinDialog(const std::function<void()>& onPlayAgain,
+                                       const AccessibleBlock& block)
 {
-    return pigmora::ui::runWinDialog(this, onPlayAgain);
+    return pigmora::ui::runWinDialog(this, onPlayAgain, block);
 }
 
 DialogOutcome MainWindow::runLoseDialog(const QString& finalScore, const QString& comment,
-                                        const std::function<void()>& onPlayAgain)
+                                        const std::function<void()>& onPlayAgain,
+                                        const AccessibleBlock& block)
 {
-    return pigmora::ui::runLoseDialog(this, finalScore, comment, onPlayAgain);
+    return pigmora::ui::runLoseDialog(this, finalScore, comment, onPlayAgain, block);
 }
 
 void MainWindow::ShowWinDialog()
 {
-    showEndDialog([this](const std::function<void()>& onPlayAgain) {
-        return runWinDialog(onPlayAgain);
+    showEndDialog([this](const std::function<void()>& onPlayAgain, const AccessibleBlock& block) {
+        return runWinDialog(onPlayAgain, block);
     });
 }
 
 void MainWindow::ShowLoseDialog(std::string_view finalScore, std::string_view comment)
 {
-    showEndDialog([this, finalScore, comment](const std::function<void()>& onPlayAgain) {
-        return runLoseDialog(toQString(finalScore), toQString(comment), onPlayAgain);
+    showEndDialog([this, finalScore, comment](const std::function<void()>& onPlayAgain,
+                                              const AccessibleBlock& block) {
+        return runLoseDialog(toQString(finalScore), toQString(comment), onPlayAgain, block);
     });
 }
 
@@ -243,7 +251,7 @@ void MainWindow::showEndDialog(const EndDialogRun& run)
     announcer_->tellPending();
     // The dialog is modal for the mouse, the keys and the accessibility tree alike while it is
     // open (dialogs/modal_guard.h).
-    afterDialog(run([this] { game_.ReturnToTitle(); }));
+    afterDialog(run([this] { game_.ReturnToTitle(); }, accessibleBlock_));
 }
 
 void MainWindow::afterDialog(DialogOutcome outcome)

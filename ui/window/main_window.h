@@ -67,18 +67,23 @@ public:
     void ShowAllPieces() override;
 
 protected:
-    // The end-of-game dialogs; onPlayAgain runs inside them when the player accepts.
-    virtual DialogOutcome runWinDialog(const std::function<void()>& onPlayAgain);
+    // The end-of-game dialogs; onPlayAgain runs inside them when the player accepts, and `block`
+    // holds this window in the accessibility tree while they are open.
+    virtual DialogOutcome runWinDialog(const std::function<void()>& onPlayAgain,
+                                       const AccessibleBlock& block);
     virtual DialogOutcome runLoseDialog(const QString& finalScore, const QString& comment,
-                                        const std::function<void()>& onPlayAgain);
+                                        const std::function<void()>& onPlayAgain,
+                                        const AccessibleBlock& block);
 
     void showEvent(QShowEvent* event) override;
 
 private:
     void buildMenus();
     void buildClientArea();
-    // Runs an end-of-game dialog, which is handed what its accepting button does.
-    using EndDialogRun = std::function<DialogOutcome(const std::function<void()>& onPlayAgain)>;
+    // Runs an end-of-game dialog, which is handed what its accepting button does and how it
+    // blocks the accessibility tree behind it.
+    using EndDialogRun = std::function<DialogOutcome(const std::function<void()>& onPlayAgain,
+                                                     const AccessibleBlock& block)>;
     void showEndDialog(const EndDialogRun& run);
     void afterDialog(DialogOutcome outcome);
     void showHelp();
@@ -90,6 +95,7 @@ private:
     BoardWidget* board_ = nullptr;
     TitleBox* title_ = nullptr;
     ChangeAnnouncer* announcer_ = nullptr;  // a child of the window
+    const AccessibleBlock accessibleBlock_;  // handed to each end-of-game dialog
     std::array<PaletteBox*, kPlayingColourCount> paletteBoxes_{};
     std::array<QAction*, kBoardCount> boardActions_{};
     std::array<QAction*, 3> levelActions_{};
