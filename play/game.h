@@ -50,6 +50,23 @@ protected:
     ~WindowOps() = default;
 };
 
+// A window that shows nothing, for driving the rules where only their outcomes count.
+class NullWindowOps : public WindowOps {
+public:
+    void SetHighlightVisible(Colour, bool) override {}
+    void SetBoardAreaVisible(bool) override {}
+    void SetTitleVisible(bool) override {}
+    void SetBoardChecked(int, bool) override {}
+    void SetBusyPointer(bool) override {}
+    void SetLevelInPlay(Level) override {}
+    void ShowSpace(Space) override {}
+    void ShowScore(std::string_view) override {}
+    void ShowAllPieces() override {}
+
+protected:
+    ~NullWindowOps() = default;
+};
+
 struct ColourFlags {
     bool chkRed = false;
     bool chkBlue = false;

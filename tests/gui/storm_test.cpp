@@ -35,7 +35,7 @@ int stormSteps()
 
 // The same game without a window, fed with what each click should reach; it gets the answers
 // the window's dialogs got.
-class Shadow final : public PlayEffects, public WindowOps {
+class Shadow final : public PlayEffects, public NullWindowOps {
 public:
     Game game{*this, *this};
     std::vector<std::string> events;
@@ -52,15 +52,6 @@ public:
         events.push_back("lose dialog " + std::string(finalScore) + " " + std::string(comment));
         close("lose dialog");
     }
-    void SetHighlightVisible(Colour, bool) override {}
-    void SetBoardAreaVisible(bool) override {}
-    void SetTitleVisible(bool) override {}
-    void SetBoardChecked(int, bool) override {}
-    void SetBusyPointer(bool) override {}
-    void SetLevelInPlay(Level) override {}
-    void ShowSpace(Space) override {}
-    void ShowScore(std::string_view) override {}
-    void ShowAllPieces() override {}
 
 private:
     void close(const std::string& which)

@@ -28,7 +28,7 @@
 namespace pigmora {
 namespace {
 
-class Recorder final : public PlayEffects, public WindowOps {
+class Recorder final : public PlayEffects, public NullWindowOps {
 public:
     Game* game = nullptr;
     std::string effects;
@@ -44,15 +44,6 @@ public:
         add("lose:" + std::string(finalScore) + ":" + std::string(comment));
         game->ReturnToTitle();
     }
-    void SetHighlightVisible(Colour, bool) override {}
-    void SetBoardAreaVisible(bool) override {}
-    void SetTitleVisible(bool) override {}
-    void SetBoardChecked(int, bool) override {}
-    void SetBusyPointer(bool) override {}
-    void SetLevelInPlay(Level) override {}
-    void ShowSpace(Space) override {}
-    void ShowScore(std::string_view) override {}
-    void ShowAllPieces() override {}
 
 private:
     void add(const std::string& e) { effects += (effects.empty() ? "" : " ") + e; }
