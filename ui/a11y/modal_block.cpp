@@ -10,7 +10,6 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QSet>
 
 #include <vector>
 
@@ -18,10 +17,13 @@ namespace pigmora::ui {
 
 namespace {
 
-QSet<const QWidget*>& blockedWindows()
+// The mark lives on the window itself, so that it goes with the window and no list of windows
+// outlives them; a count, as blocks may overlap while one dialog closes and the next opens.
+constexpr const char* kDialogBlocks = "pigmoraDialogBlocks";
+
+void addBlock(QWidget& window, int delta)
 {
-    static QSet<const QWidget*> windows;
-    return windows;
+    window.setProperty(kDialogBlocks, window.property(kDialogBlocks).toInt() + delta);
 }
 
 void collectActions(const QList<QAction*>& actions, QList<QAction*>& out)
@@ -64,12 +66,12 @@ void tellEnabledChanged(QMainWindow& window)
 
 bool blockedByDialog(const QWidget* widget)
 {
-    return widget != nullptr && blockedWindows().contains(widget->window());
+    return widget != nullptr && widget->window()->property(kDialogBlocks).toInt() > 0;
 }
 
 ModalBlock::ModalBlock(QMainWindow& window) : window_(&window)
 {
-    blockedWindows().insert(&window);
+    addBlock(window, 1);
     QMenuBar* bar = window.menuBar();
     // Disabled entries are drawn grey; the bar keeps its look, the menus are closed.
     menuBarHadPalette_ = bar->testAttribute(Qt::WA_SetPalette);
@@ -94,7 +96,7 @@ ModalBlock::ModalBlock(QMainWindow& window) : window_(&window)
 ModalBlock::~ModalBlock()
 {
     if (!window_) return;
-    blockedWindows().remove(window_.data());
+    addBlock(*window_, -1);
     for (const QPointer<QAction>& action : disabled_) {
         if (action) action->setEnabled(true);
     }
