@@ -83,25 +83,40 @@ def board_command(n):
     fail(f"Orca did not say \"Board {n} shown\" after Game > Board > {n}")
 
 
+def braille_lines_from(offset):
+    """The whole lines Orca wrote to the braille display since `offset` of its debug file, of
+    which the display shows a window."""
+    with open(debug_file(), encoding="utf-8", errors="replace") as f:
+        f.seek(offset)
+        return re.findall(r"BRAILLE LINE:\s+'(.*)'$", f.read(), re.M)
+
+
 def review_line_with(word):
     """Flat review from the top, line by line, to the first line that holds `word`: what Orca
-    said and brailled of it."""
+    said of it, what the display showed, and the whole line Orca brailled. Orca 43 and 48 show
+    a line that fits the display from where the last focus line was panned to (braille.py:
+    refresh leaves the offset where the cursor fits, and panLeft finds nothing to pan on a line
+    of one range), so the display may show only its end."""
     keys("Insert+KP_Home")
     time.sleep(0.6)
     for _ in range(30):
+        start = os.path.getsize(debug_file())
         said, shown = heard(lambda: keys("KP_Prior"), 0.8)
         if any(word in u for u in said) or any(word in line for line in shown):
-            return said, shown
-    return [], []
+            return said, shown, braille_lines_from(start)
+    return [], [], []
 
 
 # ---- The cases ----
 
 def case_colour():
     # The board's first line in flat review carries each space's colour on the braille line.
-    said, shown = review_line_with("Space")
-    if not any(re.search(r"Space \d+ (white|red|blue|yellow|green)", line, re.I) for line in shown):
-        problem(f"flat review brails the spaces without their colours: {shown} (said {said})")
+    said, shown, lines = review_line_with("Space")
+    coloured = re.compile(r"Space \d+ (white|red|blue|yellow|green)")
+    if not any(coloured.search(line) for line in lines):
+        problem(f"flat review brails the spaces without their colours: {lines} (said {said})")
+    elif not any(coloured.search(line) for line in shown):
+        print(f"Orca brailled {lines}; its display was left panned to {shown}")
 
 
 def case_outcome():
@@ -121,13 +136,15 @@ def case_score():
     review_line_with("Score")
     heard(lambda: [click_at(int(x), int(y)) for x, y, *_ in
                    plan_lines("clicks", "win", str(BOARD))[:2]], 2)
-    said, shown = review_line_with("Score")
-    text = " ".join(said + shown)
-    score = re.search(r"Score (\d+)", text)
+    said, shown, lines = review_line_with("Score")
     from atspi_client import score as score_node, score_value
     real = score_value(score_node(main_window(app)))
-    if not score or int(score.group(1)) != real or real == 0:
-        problem(f"flat review reads the score as {score and score.group(0)}, it is {real}: {said} {shown}")
+    # Read aloud and brailled alike.
+    for how, text in (("reads", " ".join(said)), ("brails", " ".join(lines))):
+        score = re.search(r"Score (\d+)", text)
+        if not score or int(score.group(1)) != real or real == 0:
+            problem(f"flat review {how} the score as {score and score.group(0)}, it is {real}: "
+                    f"{said} {lines} (shown {shown})")
 
 
 def case_whereami():
