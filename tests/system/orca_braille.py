@@ -12,7 +12,7 @@ one, tests/support/braille_display.py):
   mouse    mouse review names the right space for the pointer on every one of the 93 pieces
   extents  the title's box inside its window; with flood, behind a dialog the score reads as
            not enabled
-  actions  with flood, behind a dialog the score offers no actions
+  actions  the score offers no actions on a board, and with flood behind a dialog
 Usage: orca_braille.py <pigmora pid> <plan> <flow> [case...]   (from orca_braille.sh; the cases
 also from ORCA_BRAILLE_CASES; without any, all of them)"""
 
@@ -30,7 +30,7 @@ from atspi_client import (LOSE_CAPTION, WIN_CAPTION, Atspi, Braille, Orca,  # no
 
 PID, PLAN, FLOW = int(sys.argv[1]), sys.argv[2], sys.argv[3]
 CASES = (sys.argv[4:] or os.environ.get("ORCA_BRAILLE_CASES", "").split()
-         or ["outcome", "colour", "score", "whereami", "extents", "mouse", "flood"])
+         or ["outcome", "colour", "score", "whereami", "extents", "actions", "mouse", "flood"])
 OPENINGS = int(os.environ.get("ORCA_BRAILLE_OPENINGS", "10"))
 BOARD = 4
 orca, braille = Orca(debug_file()), Braille()
@@ -174,13 +174,18 @@ def case_extents():
                 f"{frame.x},{frame.y} {frame.width}x{frame.height}")
 
 
-def score_behind_dialog(caption):
-    main = main_window(app)
-    node = require(main, lambda n: name(n).startswith("Score "), "the score")
-    if enabled(node):
-        problem(f"behind \"{caption}\" the score reads as enabled")
+def score_without_actions(where):
+    """The score, after a check that it offers no actions (with the actions case)."""
+    node = require(main_window(app), lambda n: name(n).startswith("Score "), "the score")
     if "actions" in CASES and "Action" in node.get_interfaces() and node.get_n_actions():
-        problem(f"the score offers the actions {[node.get_action_name(i) for i in range(node.get_n_actions())]}")
+        problem(f"{where} the score offers the actions "
+                f"{[node.get_action_name(i) for i in range(node.get_n_actions())]}")
+    return node
+
+
+def score_behind_dialog(caption):
+    if enabled(score_without_actions(f"behind \"{caption}\"")):
+        problem(f"behind \"{caption}\" the score reads as enabled")
 
 
 def case_mouse():
@@ -287,7 +292,9 @@ def case_flood():
 
 
 def case_actions():
-    """With flood: the score's actions behind a dialog (checked there)."""
+    # On a board; with flood, behind a dialog as well.
+    board_command(BOARD)
+    score_without_actions("on the board")
 
 
 def case_prune():
