@@ -7,7 +7,8 @@ one, tests/support/braille_display.py):
   prune    with flood: Orca pruned no flood of events over all of it
   outcome  a click's outcome on the braille line
   colour   flat review of the board brails each space with its colour
-  score    flat review read, then a click: the review reads and brails the new score
+  score    flat review read, then a click: the review reads and brails the new score, and
+           brails the space clicked in its new colour
   whereami where-am-I tells a fresh board, after a click the space with its new colour
   mouse    mouse review names the right space for the pointer on every one of the 93 pieces
   extents  the title's box inside its window; with flood, behind a dialog the score reads as
@@ -145,6 +146,12 @@ def case_score():
         if not score or int(score.group(1)) != real or real == 0:
             problem(f"flat review {how} the score as {score and score.group(0)}, it is {real}: "
                     f"{said} {lines} (shown {shown})")
+    # And the space clicked, in its new colour.
+    first = plan_lines("moves", "win", str(BOARD))[0]
+    colour, space = first[0], " ".join(first[1:3])
+    said, shown, lines = review_line_with(space)
+    if not any(f"{space} {colour.lower()}" in line for line in lines):
+        problem(f"after a click flat review brails {lines}, not {space} in {colour.lower()} (said {said})")
 
 
 def case_whereami():
