@@ -159,9 +159,10 @@ public:
         if (!bridge_) return false;
         if (message.type() != QDBusMessage::MethodCallMessage) return bridge_->handleMessage(message, connection);
         const QString xml = introspect(message.path());
-        // A node without the bridge's Action interface says so when asked for its interfaces.
+        // A node without the bridge's Action interface says so when asked for its interfaces
+        // (the bridge reads no arguments of that call either).
         if (message.interface() == kAccessible && message.member() == QLatin1String("GetInterfaces") &&
-            message.signature().isEmpty() && valueOnlyShown(nodeAt(message.path()))) {
+            valueOnlyShown(nodeAt(message.path()))) {
             return connection.send(message.createReply(QVariant::fromValue(introspectedInterfaces(xml))));
         }
         switch (judge(declared(xml), callOf(message))) {
