@@ -431,6 +431,43 @@ TEST_F(Accessibility, SpacesTellTheirColourOnceColoured)
     EXPECT_EQ(space(Space::C)->text(QAccessible::Value), "Blue");
 }
 
+// A reader's review line reads these texts afresh each time, but only as far as they reached when
+// it first read them: the name with the colour or the number, padded to one length whatever it
+// says. No character of it stands at a point; each character's box is the element's.
+TEST_F(Accessibility, ReviewTextsTellTheColourAndTheScoreAtOneLength)
+{
+    w->boardAction(1)->trigger();
+    const auto texts = [](QAccessibleInterface* iface) {
+        QAccessibleTextInterface* text = iface->textInterface();
+        return text == nullptr ? QString() : text->text(0, text->characterCount());
+    };
+    QAccessibleInterface* pct13 = space(Space::pct13);
+    QAccessibleInterface* pct6 = space(Space::pct6);
+    const QString name13 = pct13->text(QAccessible::Name);
+    ASSERT_EQ(texts(pct13), name13 + QStringLiteral(" white "));
+    QAccessibleTextInterface* text = pct13->textInterface();
+    EXPECT_EQ(text->characterRect(0), pct13->rect());
+    EXPECT_EQ(text->characterRect(text->characterCount() - 1), pct13->rect());
+    EXPECT_TRUE(text->characterRect(text->characterCount()).isEmpty());
+    EXPECT_EQ(text->offsetAtPoint(pct13->rect().center()), -1);
+    EXPECT_EQ(text->text(6, 1000), texts(pct13).mid(6)) << "clamped to the text";
+    QAccessibleInterface* score = named(tree(w.get()), QStringLiteral("Score 0")).front();
+    EXPECT_EQ(texts(score), QStringLiteral("Score 0 "));
+
+    w->game().ClickPalette(Colour::Blue);
+    w->game().ClickPiece(Piece::pct13);
+    w->game().ClickPalette(Colour::Yellow);
+    w->game().ClickPiece(Piece::pct6);
+    EXPECT_EQ(texts(pct13), name13 + QStringLiteral(" blue  "));
+    EXPECT_EQ(texts(pct6), pct6->text(QAccessible::Name) + QStringLiteral(" yellow"));
+    EXPECT_EQ(pct13->text(QAccessible::Name), name13) << "the name stays as it is";
+    w->ShowScore("55");
+    EXPECT_EQ(texts(score), QStringLiteral("Score 55"));
+    // The regions, with the colours their board gives them.
+    w->boardAction(2)->trigger();
+    EXPECT_EQ(texts(space(Space::A)), QStringLiteral("Region A red   "));
+}
+
 TEST_F(Accessibility, PressingASpaceIsAClickOnIt)
 {
     w->boardAction(1)->trigger();

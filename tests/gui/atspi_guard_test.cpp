@@ -4,11 +4,15 @@
 
 #include "qt_app.h"
 
+#include "a11y/accessible_tree.h"
 #include "platform/atspi_guard.h"
+#include "widgets/accessible_label.h"
+#include "widgets/score_and_palette.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDBusVirtualObject>
 #include <QTest>
 
@@ -100,6 +104,27 @@ TEST(AtspiGuardVerdicts, MalformedCallsAreAnsweredAndTheRestHandedOn)
     EXPECT_EQ(pigmora::ui::judgeAtspiCall({}, {props, "GetAll", "", "", ""}), AtspiVerdict::Forward);
 }
 
+TEST(AtspiGuardVerdicts, AValueWithoutActionsIsRefusedTheirCalls)
+{
+    const QString action = QStringLiteral(R"xml(
+  <interface name="org.a11y.atspi.Action">
+    <property access="read" type="i" name="NActions"/>
+    <method name="DoAction"><arg direction="in" type="i" name="index"/><arg direction="out" type="b"/></method>
+  </interface>
+)xml");
+    const QString props = QStringLiteral("org.freedesktop.DBus.Properties");
+    const QString act = QStringLiteral("org.a11y.atspi.Action");
+    const QString xml = kNode + action;
+    EXPECT_EQ(pigmora::ui::judgeAtspiCall(xml, {act, "DoAction", "i", "", ""}), AtspiVerdict::Forward);
+    const QString without = pigmora::ui::withoutActions(xml);
+    EXPECT_EQ(pigmora::ui::judgeAtspiCall(without, {act, "DoAction", "i", "", ""}), AtspiVerdict::UnknownInterface);
+    EXPECT_EQ(pigmora::ui::judgeAtspiCall(without, {props, "Get", "ss", act, "NActions"}),
+              AtspiVerdict::UnknownInterface);
+    EXPECT_EQ(pigmora::ui::introspectedInterfaces(without),
+              QStringList({"org.a11y.atspi.Accessible", "org.a11y.atspi.Component", "org.a11y.atspi.Value"}));
+    EXPECT_EQ(pigmora::ui::withoutActions(kNode), kNode);
+}
+
 TEST(AtspiGuardInstall, FindsNothingWhereNoTreeIsRegistered)
 {
     QObject* before = QDBusConnection(kConnection).objectRegisteredAt(kPath);
@@ -126,6 +151,60 @@ TEST(AtspiGuardInstall, StandsInTheBridgesPlaceOnceItIsActive)
     // Once is enough: a second activation leaves the same guard.
     EXPECT_TRUE(pigmora::ui::installAtspiGuard(kConnection, kPath));
     EXPECT_EQ(QDBusConnection(kConnection).objectRegisteredAt(kPath), guard);
+}
+
+// The score: a value the bridge gives Increase and Decrease, which the guard takes away, from
+// the introspection and from what a client is told when it asks the node over the bus.
+TEST(AtspiGuardInstall, TheScoreOffersNoActions)
+{
+    if (!bridgeExpected()) GTEST_SKIP() << "no accessibility bus offscreen";
+    ASSERT_TRUE(QAccessible::isActive());
+    pigmora::ui::installAccessibility();
+    pigmora::ui::ScoreAndPalette panel(nullptr);
+    panel.show();
+    QAccessibleInterface* score = QAccessible::queryAccessibleInterface(&panel.scoreLabel());
+    ASSERT_NE(score, nullptr);
+    ASSERT_NE(score->valueInterface(), nullptr);
+    QString path = kPath + QLatin1Char('/') + QString::number(QAccessible::uniqueId(score));
+    auto* guard = qobject_cast<QDBusVirtualObject*>(QDBusConnection(kConnection).objectRegisteredAt(kPath));
+    ASSERT_NE(guard, nullptr);
+    auto* bridge = qobject_cast<QDBusVirtualObject*>(guard->parent());
+    ASSERT_NE(bridge, nullptr);
+    ASSERT_TRUE(bridge->introspect(path).contains(QLatin1String("org.a11y.atspi.Action")));
+    EXPECT_FALSE(guard->introspect(path).contains(QLatin1String("org.a11y.atspi.Action")));
+    EXPECT_TRUE(guard->introspect(path).contains(QLatin1String("org.a11y.atspi.Value")));
+
+    QDBusConnection connection(kConnection);
+    const auto ask = [&](const QString& interface, const QString& member, const QVariantList& args = {}) {
+        QDBusMessage call = QDBusMessage::createMethodCall(connection.baseService(), path, interface, member);
+        call.setArguments(args);
+        return connection.call(call, QDBus::BlockWithGui, 5000);
+    };
+    const QDBusMessage interfaces = ask(QStringLiteral("org.a11y.atspi.Accessible"), QStringLiteral("GetInterfaces"));
+    ASSERT_EQ(interfaces.type(), QDBusMessage::ReplyMessage) << interfaces.errorMessage().toStdString();
+    QStringList names = interfaces.arguments().value(0).toStringList();
+    names.sort();
+    // What the bridge would have said, but for the actions.
+    QStringList bridges = pigmora::ui::introspectedInterfaces(bridge->introspect(path));
+    bridges.removeOne(QStringLiteral("org.a11y.atspi.Action"));
+    EXPECT_EQ(names, bridges) << names.join(' ').toStdString();
+    EXPECT_TRUE(names.contains(QStringLiteral("org.a11y.atspi.Value")));
+    EXPECT_TRUE(names.contains(QStringLiteral("org.a11y.atspi.Text")));
+    const QDBusMessage actions = ask(QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
+                                     {QStringLiteral("org.a11y.atspi.Action"), QStringLiteral("NActions")});
+    EXPECT_EQ(actions.type(), QDBusMessage::ErrorMessage);
+    const QDBusMessage increase = ask(QStringLiteral("org.a11y.atspi.Action"), QStringLiteral("DoAction"), {0});
+    EXPECT_EQ(increase.type(), QDBusMessage::ErrorMessage);
+    EXPECT_EQ(panel.scoreLabel().text(), QStringLiteral("0"));
+
+    // The bridge's own answer for a node without a value is what its introspection declares,
+    // which is what the guard's answer above is made of.
+    path = kPath + QLatin1Char('/') + QString::number(QAccessible::uniqueId(QAccessible::queryAccessibleInterface(&panel)));
+    const QDBusMessage own = ask(QStringLiteral("org.a11y.atspi.Accessible"), QStringLiteral("GetInterfaces"));
+    ASSERT_EQ(own.type(), QDBusMessage::ReplyMessage);
+    names = own.arguments().value(0).toStringList();
+    names.sort();
+    EXPECT_EQ(names, pigmora::ui::introspectedInterfaces(bridge->introspect(path)));
 }
 
 }  // namespace

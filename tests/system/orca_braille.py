@@ -7,12 +7,13 @@ one, tests/support/braille_display.py):
   prune    with flood: Orca pruned no flood of events over all of it
   outcome  a click's outcome on the braille line
   colour   flat review of the board brails each space with its colour
-  score    flat review read, then a click: the review reads and brails the new score
+  score    flat review read, then a click: the review reads and brails the new score, and
+           brails the space clicked in its new colour
   whereami where-am-I tells a fresh board, after a click the space with its new colour
   mouse    mouse review names the right space for the pointer on every one of the 93 pieces
   extents  the title's box inside its window; with flood, behind a dialog the score reads as
            not enabled
-  actions  with flood, behind a dialog the score offers no actions
+  actions  the score offers no actions on a board, and with flood behind a dialog
 Usage: orca_braille.py <pigmora pid> <plan> <flow> [case...]   (from orca_braille.sh; the cases
 also from ORCA_BRAILLE_CASES; without any, all of them)"""
 
@@ -30,7 +31,7 @@ from atspi_client import (LOSE_CAPTION, WIN_CAPTION, Atspi, Braille, Orca,  # no
 
 PID, PLAN, FLOW = int(sys.argv[1]), sys.argv[2], sys.argv[3]
 CASES = (sys.argv[4:] or os.environ.get("ORCA_BRAILLE_CASES", "").split()
-         or ["outcome", "colour", "score", "whereami", "extents", "mouse", "flood"])
+         or ["outcome", "colour", "score", "whereami", "extents", "actions", "mouse", "flood"])
 OPENINGS = int(os.environ.get("ORCA_BRAILLE_OPENINGS", "10"))
 BOARD = 4
 orca, braille = Orca(debug_file()), Braille()
@@ -83,25 +84,40 @@ def board_command(n):
     fail(f"Orca did not say \"Board {n} shown\" after Game > Board > {n}")
 
 
+def braille_lines_from(offset):
+    """The whole lines Orca wrote to the braille display since `offset` of its debug file, of
+    which the display shows a window."""
+    with open(debug_file(), encoding="utf-8", errors="replace") as f:
+        f.seek(offset)
+        return re.findall(r"BRAILLE LINE:\s+'(.*)'$", f.read(), re.M)
+
+
 def review_line_with(word):
     """Flat review from the top, line by line, to the first line that holds `word`: what Orca
-    said and brailled of it."""
+    said of it, what the display showed, and the whole line Orca brailled. Orca 43 and 48 show
+    a line that fits the display from where the last focus line was panned to (braille.py:
+    refresh leaves the offset where the cursor fits, and panLeft finds nothing to pan on a line
+    of one range), so the display may show only its end."""
     keys("Insert+KP_Home")
     time.sleep(0.6)
     for _ in range(30):
+        start = os.path.getsize(debug_file())
         said, shown = heard(lambda: keys("KP_Prior"), 0.8)
         if any(word in u for u in said) or any(word in line for line in shown):
-            return said, shown
-    return [], []
+            return said, shown, braille_lines_from(start)
+    return [], [], []
 
 
 # ---- The cases ----
 
 def case_colour():
     # The board's first line in flat review carries each space's colour on the braille line.
-    said, shown = review_line_with("Space")
-    if not any(re.search(r"Space \d+ (white|red|blue|yellow|green)", line, re.I) for line in shown):
-        problem(f"flat review brails the spaces without their colours: {shown} (said {said})")
+    said, shown, lines = review_line_with("Space")
+    coloured = re.compile(r"Space \d+ (white|red|blue|yellow|green)")
+    if not any(coloured.search(line) for line in lines):
+        problem(f"flat review brails the spaces without their colours: {lines} (said {said})")
+    elif not any(coloured.search(line) for line in shown):
+        print(f"Orca brailled {lines}; its display was left panned to {shown}")
 
 
 def case_outcome():
@@ -121,13 +137,21 @@ def case_score():
     review_line_with("Score")
     heard(lambda: [click_at(int(x), int(y)) for x, y, *_ in
                    plan_lines("clicks", "win", str(BOARD))[:2]], 2)
-    said, shown = review_line_with("Score")
-    text = " ".join(said + shown)
-    score = re.search(r"Score (\d+)", text)
+    said, shown, lines = review_line_with("Score")
     from atspi_client import score as score_node, score_value
     real = score_value(score_node(main_window(app)))
-    if not score or int(score.group(1)) != real or real == 0:
-        problem(f"flat review reads the score as {score and score.group(0)}, it is {real}: {said} {shown}")
+    # Read aloud and brailled alike.
+    for how, text in (("reads", " ".join(said)), ("brails", " ".join(lines))):
+        score = re.search(r"Score (\d+)", text)
+        if not score or int(score.group(1)) != real or real == 0:
+            problem(f"flat review {how} the score as {score and score.group(0)}, it is {real}: "
+                    f"{said} {lines} (shown {shown})")
+    # And the space clicked, in its new colour.
+    first = plan_lines("moves", "win", str(BOARD))[0]
+    colour, space = first[0], " ".join(first[1:3])
+    said, shown, lines = review_line_with(space)
+    if not any(f"{space} {colour.lower()}" in line for line in lines):
+        problem(f"after a click flat review brails {lines}, not {space} in {colour.lower()} (said {said})")
 
 
 def case_whereami():
@@ -157,13 +181,18 @@ def case_extents():
                 f"{frame.x},{frame.y} {frame.width}x{frame.height}")
 
 
-def score_behind_dialog(caption):
-    main = main_window(app)
-    node = require(main, lambda n: name(n).startswith("Score "), "the score")
-    if enabled(node):
-        problem(f"behind \"{caption}\" the score reads as enabled")
+def score_without_actions(where):
+    """The score, after a check that it offers no actions (with the actions case)."""
+    node = require(main_window(app), lambda n: name(n).startswith("Score "), "the score")
     if "actions" in CASES and "Action" in node.get_interfaces() and node.get_n_actions():
-        problem(f"the score offers the actions {[node.get_action_name(i) for i in range(node.get_n_actions())]}")
+        problem(f"{where} the score offers the actions "
+                f"{[node.get_action_name(i) for i in range(node.get_n_actions())]}")
+    return node
+
+
+def score_behind_dialog(caption):
+    if enabled(score_without_actions(f"behind \"{caption}\"")):
+        problem(f"behind \"{caption}\" the score reads as enabled")
 
 
 def case_mouse():
@@ -270,7 +299,9 @@ def case_flood():
 
 
 def case_actions():
-    """With flood: the score's actions behind a dialog (checked there)."""
+    # On a board; with flood, behind a dialog as well.
+    board_command(BOARD)
+    score_without_actions("on the board")
 
 
 def case_prune():

@@ -2,6 +2,7 @@
 
 #include "a11y/board_accessible.h"
 #include "a11y/modal_block.h"
+#include "a11y/shown_text.h"
 #include "dialogs/end_dialogs.h"
 #include "dialogs/help_window.h"
 #include "widgets/accessible_label.h"
@@ -42,8 +43,11 @@ bool covered(const QWidget* widget)
 // A text the window paints itself: named by its caption with the text after it, since that is
 // what readers read of a label, and valued by the text. A number within the label's range is
 // also a value through the value interface: that is what carries a change over the platform's
-// bus. Covered, as the score is by the title picture, it is not shown.
-class LabelAccessible final : public QAccessibleWidget, public QAccessibleValueInterface {
+// bus; and the name is its shown text, which a reader's review line reads afresh after each
+// change. Covered, as the score is by the title picture, it is not shown.
+class LabelAccessible final : public QAccessibleWidget,
+                              public QAccessibleValueInterface,
+                              public ShownText {
 public:
     explicit LabelAccessible(AccessibleLabel* label)
         : QAccessibleWidget(label, QAccessible::StaticText)
@@ -74,8 +78,21 @@ public:
             return label()->hasNumberRange() ? static_cast<QAccessibleValueInterface*>(this)
                                              : nullptr;
         }
+        // Only a number has a longest text to pad to.
+        if (t == QAccessible::TextInterface) {
+            return label()->hasNumberRange() ? static_cast<QAccessibleTextInterface*>(this) : nullptr;
+        }
         return QAccessibleWidget::interface_cast(t);
     }
+
+    QString shownText() const override
+    {
+        const qsizetype widest = std::max(QString::number(label()->lowest()).size(),
+                                          QString::number(label()->highest()).size());
+        return padToLength(text(QAccessible::Name),
+                           QAccessibleWidget::text(QAccessible::Name).size() + 1 + widest);
+    }
+    QRect shownBox() const override { return rect(); }
 
     QVariant currentValue() const override { return label()->text().toInt(); }
     void setCurrentValue(const QVariant&) override {}  // read only

@@ -1,6 +1,7 @@
 #include "a11y/board_accessible.h"
 
 #include "a11y/modal_block.h"
+#include "a11y/shown_text.h"
 #include "a11y/space_boxes.h"
 #include "common/board_geometry.h"
 #include "common/to_qt.h"
@@ -59,11 +60,12 @@ bool readerFocusOn(const BoardWidget* board, std::optional<Space> space)
            board->isVisible() && !blockedByDialog(board);
 }
 
-// One space of the board: a button (a press is a click on it), valued by its colour. It has no
-// object of its own, so the board's interface owns it.
+// One space of the board: a button (a press is a click on it), valued by its colour, with its name
+// and colour as its shown text. It has no object of its own, so the board's interface owns it.
 class SpaceAccessible final : public QAccessibleInterface,
                               public QAccessibleActionInterface,
-                              public QAccessibleTableCellInterface {
+                              public QAccessibleTableCellInterface,
+                              public ShownText {
 public:
     SpaceAccessible(BoardWidget* board, Space space) : board_(board), space_(space) {}
 
@@ -125,8 +127,15 @@ public:
         if (t == QAccessible::TableCellInterface) {
             return static_cast<QAccessibleTableCellInterface*>(this);
         }
+        if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
         return nullptr;
     }
+
+    QString shownText() const override
+    {
+        return board_ ? accessibleSpaceText(board_->state(), space_) : QString();
+    }
+    QRect shownBox() const override { return rect(); }
 
     // Its cell in the board's one row.
     int columnIndex() const override { return index(space_); }
@@ -166,6 +175,20 @@ private:
 QString accessibleColourName(Colour colour) { return QString::fromLatin1(colourName(colour)); }
 
 QString accessibleSpaceName(Space space) { return toQString(spaceName(space)); }
+
+QString accessibleSpaceText(const GameState& state, Space space)
+{
+    static const qsizetype longest = [] {
+        qsizetype n = 0;
+        for (int c = 0; c < kColourCount; ++c) {
+            n = std::max(n, accessibleColourName(static_cast<Colour>(c)).size());
+        }
+        return n;
+    }();
+    const QString name = accessibleSpaceName(space);
+    return padToLength(name + QLatin1Char(' ') + accessibleColourName(state.colourOf(space)).toLower(),
+                       name.size() + 1 + longest);
+}
 
 QString accessibleSpaceDescription(const GameState& state, Space space, bool diagonals)
 {

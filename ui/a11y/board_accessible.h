@@ -1,7 +1,8 @@
 #pragma once
 
 // What assistive tools are told of the board: a grouping of its 64 spaces, each a button named
-// "Space 17" or "Region A", valued by its colour and described with its neighbours.
+// "Space 17" or "Region A", valued by its colour, described with its neighbours, and with its
+// name and colour as its shown text.
 
 #include "game.h"
 
@@ -22,6 +23,10 @@ QString accessibleColourName(Colour colour);
 
 // A space as a person is told it: "Space 17" in reading order, or "Region A".
 QString accessibleSpaceName(Space space);
+
+// A space's shown text, where a reader's review and braille line read its colour: "Space 17 red",
+// blank-padded to one length for every colour.
+QString accessibleSpaceText(const GameState& state, Space space);
 
 // What a space's description says: its colour, then its neighbours by name, each with its colour
 // where it has one, and with `diagonals` also the spaces it meets only at a corner where four

@@ -8,6 +8,8 @@
 #include <QDBusVirtualObject>
 #include <QHash>
 #include <QPointer>
+#include <QRegularExpression>
+#include <QStringList>
 #include <QVariantMap>
 #include <QXmlStreamReader>
 
@@ -119,20 +121,51 @@ AtspiCall callOf(const QDBusMessage& message)
     return call;
 }
 
+const QString kAccessible = QStringLiteral("org.a11y.atspi.Accessible");
+
+// The node a path names: the bridge's paths end in the node's id.
+QAccessibleInterface* nodeAt(const QString& path)
+{
+    const QString prefix = kTreePath + QLatin1Char('/');
+    if (!path.startsWith(prefix)) return nullptr;
+    bool ok = false;
+    const QAccessible::Id id = QStringView(path).mid(prefix.size()).toUInt(&ok);
+    return ok ? QAccessible::accessibleInterface(id) : nullptr;
+}
+
+// A value that is only shown, as a score: text or a bar, with no actions of its own. The bridge
+// gives every value Increase and Decrease actions, which here would do nothing.
+bool valueOnlyShown(QAccessibleInterface* node)
+{
+    if (node == nullptr || node->valueInterface() == nullptr) return false;
+    if (node->role() != QAccessible::StaticText && node->role() != QAccessible::ProgressBar) return false;
+    QAccessibleActionInterface* own = node->actionInterface();
+    return own == nullptr || own->actionNames().isEmpty();
+}
+
 class AtspiGuard : public QDBusVirtualObject {
 public:
     explicit AtspiGuard(QDBusVirtualObject* bridge) : QDBusVirtualObject(bridge), bridge_(bridge) {}
 
     QString introspect(const QString& path) const override
     {
-        return bridge_ ? bridge_->introspect(path) : QString();
+        if (!bridge_) return {};
+        const QString xml = bridge_->introspect(path);
+        return valueOnlyShown(nodeAt(path)) ? withoutActions(xml) : xml;
     }
 
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
     {
         if (!bridge_) return false;
         if (message.type() != QDBusMessage::MethodCallMessage) return bridge_->handleMessage(message, connection);
-        switch (judge(declared(bridge_->introspect(message.path())), callOf(message))) {
+        const QString xml = introspect(message.path());
+        // A node without the bridge's Action interface says so when asked for its interfaces
+        // (the bridge reads no arguments of that call either).
+        if (message.interface() == kAccessible && message.member() == QLatin1String("GetInterfaces") &&
+            valueOnlyShown(nodeAt(message.path()))) {
+            return connection.send(message.createReply(QVariant::fromValue(introspectedInterfaces(xml))));
+        }
+        switch (judge(declared(xml), callOf(message))) {
         case AtspiVerdict::Forward:
             return bridge_->handleMessage(message, connection);
         case AtspiVerdict::NoProperties:
@@ -181,6 +214,25 @@ public:
 };
 
 }  // namespace
+
+QString withoutActions(const QString& xml)
+{
+    static const QRegularExpression action(
+        QStringLiteral(R"(<interface\s+name="org\.a11y\.atspi\.Action"\s*>.*?</interface>\s*)"),
+        QRegularExpression::DotMatchesEverythingOption);
+    return QString(xml).remove(action);
+}
+
+QStringList introspectedInterfaces(const QString& xml)
+{
+    QStringList names;
+    const QStringList all = parseIntrospection(xml).keys();
+    for (const QString& name : all) {
+        if (name.startsWith(kAtspiPrefix)) names << name;
+    }
+    names.sort();
+    return names;
+}
 
 AtspiVerdict judgeAtspiCall(const QString& xml, const AtspiCall& call)
 {

@@ -10,8 +10,14 @@
 // properties (they are read one by one with Get). What is well-formed is what the bridge's own
 // introspection declares. Where the bridge has nothing at the expected connection and path
 // (another toolkit version may name them otherwise), the guard does nothing.
+//
+// The bridge also gives every value (the score among them) Increase and Decrease actions, which
+// change nothing where the value is only shown. There the guard leaves the Action interface out
+// of the node's introspection and of its GetInterfaces, and refuses its calls as those of any
+// interface the node has not.
 
 #include <QString>
+#include <QStringList>
 
 namespace pigmora::ui {
 
@@ -39,6 +45,12 @@ struct AtspiCall {
     QString first;   // the first two arguments where they are strings (Properties' interface
     QString second;  // and property names), empty otherwise
 };
+
+// An introspection without the Action interface.
+QString withoutActions(const QString& xml);
+
+// The AT-SPI interfaces an introspection declares, sorted by name.
+QStringList introspectedInterfaces(const QString& xml);
 
 // The verdict on a call to a node whose introspection (the toolkit's, as it gives it) is `xml`.
 AtspiVerdict judgeAtspiCall(const QString& xml, const AtspiCall& call);
