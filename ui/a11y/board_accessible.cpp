@@ -39,25 +39,37 @@ QString spaceList(const GameState& state, std::vector<Space> spaces)
     return parts.join(QStringLiteral(", "));
 }
 
-// The one place a reader's focus is given on a board; it outlives the board's interface, which
-// is made anew with each new board.
-struct ReaderFocus {
-    QPointer<const BoardWidget> board;
+// Where a reader's focus is on a board. The board widget holds it (as a child object), so that
+// it outlives the board's interface, which is made anew with each new board, and goes with the
+// board.
+class ReaderFocus final : public QObject {
+public:
+    using QObject::QObject;
+    bool given = false;  // on the board or one of its spaces
     std::optional<Space> space;
     std::optional<Space> pressedThroughTree;  // by a tool, which keeps its own focus
 };
 
-ReaderFocus& readerFocus()
+ReaderFocus* findReaderFocus(const BoardWidget& board)
 {
-    static ReaderFocus focus;
-    return focus;
+    for (QObject* child : board.children()) {
+        if (auto* focus = dynamic_cast<ReaderFocus*>(child)) return focus;
+    }
+    return nullptr;
+}
+
+ReaderFocus& readerFocus(BoardWidget& board)
+{
+    if (ReaderFocus* focus = findReaderFocus(board)) return *focus;
+    return *new ReaderFocus(&board);
 }
 
 bool readerFocusOn(const BoardWidget* board, std::optional<Space> space)
 {
-    const ReaderFocus& f = readerFocus();
-    return board != nullptr && f.board == board && (!space || f.space == space) &&
-           board->isVisible() && !blockedByDialog(board);
+    if (board == nullptr) return false;
+    const ReaderFocus* f = findReaderFocus(*board);
+    return f != nullptr && f->given && (!space || f->space == space) && board->isVisible() &&
+           !blockedByDialog(board);
 }
 
 // One space of the board: a button (a press is a click on it), valued by its colour, with its name
@@ -157,7 +169,7 @@ public:
             board_.data(),
             [board = board_, space = space_] {
                 if (board && board->isVisible() && !blockedByDialog(board.data())) {
-                    readerFocus().pressedThroughTree = space;
+                    readerFocus(*board).pressedThroughTree = space;
                     board->pressSpace(space);
                 }
             },
@@ -223,8 +235,11 @@ void focusForReader(BoardWidget& board, std::optional<Space> space)
 {
     // A tool that pressed the space through the tree keeps its own focus; a focus event would
     // have a reader speak the space over each press's notice.
-    const bool pressedThroughTree = space && readerFocus().pressedThroughTree == space;
-    readerFocus() = {&board, space, std::nullopt};
+    ReaderFocus& focus = readerFocus(board);
+    const bool pressedThroughTree = space && focus.pressedThroughTree == space;
+    focus.given = true;
+    focus.space = space;
+    focus.pressedThroughTree.reset();
     if (pressedThroughTree || !QAccessible::isActive() || !readerFocusOn(&board, space)) return;
     BoardAccessible* iface = BoardAccessible::of(board);
     if (iface == nullptr) return;
