@@ -10,9 +10,20 @@
 # /dev/pts and /dev/shm, a writable /tmp, HOME and XDG_RUNTIME_DIR (/run/user/<uid>, mode 0700).
 # It runs in mount, PID and IPC namespaces of its own, so that its mounts vanish and every
 # process it started ends with it. Needs root and mmdebstrap on this machine.
+#
+# test-in-debian.sh <suite> --run '<command>': one command in a root kept from an earlier run, as
+# the account, in its home folder, entered the same way (mounts, namespaces, HOME,
+# XDG_RUNTIME_DIR). First the clone ~/pigmora is brought to this checkout's committed HEAD
+# (PIGMORA_REV=<branch or commit> for another one), keeping its build folders; for example
+#   tools/test-in-debian.sh trixie --run 'cd pigmora && cmake --build --preset ci -j5 &&
+#     ctest --preset ci -R orca_braille_board --output-on-failure'
 set -euo pipefail
 
-suite=${1:?usage: tools/test-in-debian.sh <suite, such as bookworm or trixie>}
+suite=${1:?usage: tools/test-in-debian.sh <suite, such as bookworm or trixie> [--run <command>]}
+run=
+if [ "${2:-}" = --run ]; then
+  run=${3:?usage: tools/test-in-debian.sh <suite> --run <command>}
+fi
 cd "$(dirname "$0")/.."
 src=$PWD
 [ "$(id -u)" -eq 0 ] || { echo "test-in-debian.sh: needs root (mmdebstrap, chroot, mounts)" >&2; exit 1; }
@@ -37,6 +48,45 @@ work=$src/build/debian-$suite
 root=$work/root
 user=newcomer
 mounted() { findmnt -rn -o TARGET | grep -q "^$root\(/\|$\)"; }
+
+# enter <command>: the command as the account in the root, in namespaces of its own.
+# The root is made the mount namespace's own root (pivot_root), not a chroot: the kernel lets no
+# chrooted process make a user namespace, and Chromium's sandbox, in which the web tests run it,
+# is one (Debian ships no setuid sandbox by default).
+enter() {
+  unshare --mount --pid --ipc --fork --propagation private -- bash -euc '
+    root=$1 user=$2 uid=$3
+    mount --bind "$root" "$root"
+    mount -t proc proc "$root/proc"
+    mount -t sysfs -o ro sysfs "$root/sys"
+    mount --bind /dev "$root/dev"
+    mount -t devpts -o newinstance,ptmxmode=0666,mode=0620 devpts "$root/dev/pts"
+    mount --bind "$root/dev/pts/ptmx" "$root/dev/ptmx"
+    mount -t tmpfs -o mode=1777,nosuid,nodev tmpfs "$root/dev/shm"
+    cd "$root"
+    pivot_root . .
+    umount -l .
+    exec chroot --userspec="$user:$user" / /usr/bin/env -i \
+      HOME="/home/$user" USER="$user" LOGNAME="$user" SHELL=/bin/bash TERM=dumb LANG=C.UTF-8 \
+      PATH=/usr/local/bin:/usr/bin:/bin XDG_RUNTIME_DIR="/run/user/$uid" CI="${CI:-}" \
+      /bin/bash -lc "$4"
+  ' unshare "$root" "$user" "$uid" "$1" </dev/null
+}
+
+if [ -n "$run" ]; then
+  [ -d "$root/home/$user/pigmora/.git" ] ||
+    { echo "test-in-debian.sh: no kept root in $root (make one with PIGMORA_KEEP_ROOT=1)" >&2; exit 1; }
+  uid=$(chroot "$root" id -u "$user")
+  clone=$root/home/$user/pigmora
+  rev=$(git rev-parse --verify "${PIGMORA_REV:-HEAD}^{commit}")
+  git -C "$clone" -c safe.directory='*' fetch -q "$src" "$rev"
+  git -C "$clone" -c safe.directory='*' checkout -q -f --detach "$rev"
+  chroot "$root" chown -R "$user:" "/home/$user/pigmora"
+  echo "== $(git rev-parse --short "$rev") in ~$user/pigmora of $root"
+  status=0
+  enter "cd && $run" || status=$?
+  exit "$status"
+fi
 cleanup() {
   if mounted; then
     echo "test-in-debian.sh: something is still mounted under $root; left in place" >&2
@@ -107,27 +157,8 @@ exit "$status"
 EOF
 )
 
-# The root is made the mount namespace's own root (pivot_root), not a chroot: the kernel lets no
-# chrooted process make a user namespace, and Chromium's sandbox, in which the web tests run it,
-# is one (Debian ships no setuid sandbox by default).
 status=0
-unshare --mount --pid --ipc --fork --propagation private -- bash -euc '
-  root=$1 user=$2 uid=$3
-  mount --bind "$root" "$root"
-  mount -t proc proc "$root/proc"
-  mount -t sysfs -o ro sysfs "$root/sys"
-  mount --bind /dev "$root/dev"
-  mount -t devpts -o newinstance,ptmxmode=0666,mode=0620 devpts "$root/dev/pts"
-  mount --bind "$root/dev/pts/ptmx" "$root/dev/ptmx"
-  mount -t tmpfs -o mode=1777,nosuid,nodev tmpfs "$root/dev/shm"
-  cd "$root"
-  pivot_root . .
-  umount -l .
-  exec chroot --userspec="$user:$user" / /usr/bin/env -i \
-    HOME="/home/$user" USER="$user" LOGNAME="$user" SHELL=/bin/bash TERM=dumb LANG=C.UTF-8 \
-    PATH=/usr/local/bin:/usr/bin:/bin XDG_RUNTIME_DIR="/run/user/$uid" CI="${CI:-}" \
-    /bin/bash -lc "$4"
-' unshare "$root" "$user" "$uid" "$commands" </dev/null || status=$?
+enter "$commands" || status=$?
 
 # The tests keep their files in the build tree or in folders of their own that they remove:
 # /tmp and the user's runtime folder end up as they were, but for the X servers' socket folder.

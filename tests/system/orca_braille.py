@@ -37,6 +37,7 @@ BOARD = 4
 orca, braille = Orca(debug_file()), Braille()
 app = application(PID)
 CX, CY = map(int, os.environ["H_CLIENT"].split())
+WX, WY = map(int, os.environ["H_WINDOW"].split())
 problems = []
 
 
@@ -46,6 +47,8 @@ def problem(text):
 
 
 def pruned():
+    # Orca 43's flood guard; Orca 48 has none (it drops a queued event only where a later one of
+    # its kind makes it stale) and so never logs one.
     with open(debug_file(), encoding="utf-8", errors="replace") as f:
         return [int(m.group(1)) for m in re.finditer(r"(\d+) events pruned", f.read())]
 
@@ -166,7 +169,8 @@ def case_whereami():
     subprocess.run(["xdotool", "mousemove", "5", "5"], check=True)
     orca.quiet()
     said, shown = heard(lambda: keys("KP_Enter"), 1.5)
-    if not re.search(rf"Space \d+ push button {colour}\.", " ".join(said)):
+    # "Space 1 push button Yellow." from Orca 43; "Space 1 button." then "Yellow." from Orca 48.
+    if not re.search(rf"Space \d+ (?:push )?button\.? {colour}\.", " ".join(said)):
         problem(f"after a click where-am-I tells {said} (brailled {shown}), not the space in {colour}")
 
 
@@ -208,11 +212,15 @@ def case_mouse():
     def found_at(px, py):
         start = os.path.getsize(debug_file())
         subprocess.run(["xdotool", "mousemove", str(px), str(py)], check=True)
+        # Orca 43 logs the point on the screen; Orca 48 the point in the window under it (the
+        # game's X window, without the window manager's frame), after the window.
+        logged = re.compile(rf"MOUSE REVIEW: Object (?:at \({px}, {py}\)|in \[frame[^]]*\] "
+                            rf"at \({px - WX}, {py - WY}\)) is (.*)")
         for _ in range(20):
             time.sleep(0.1)
             with open(debug_file(), encoding="utf-8", errors="replace") as f:
                 f.seek(start)
-                m = re.search(rf"MOUSE REVIEW: Object at \({px}, {py}\) is (.*)", f.read())
+                m = logged.search(f.read())
             if m:
                 return m.group(1)
         return None
@@ -229,7 +237,8 @@ def case_mouse():
             time.sleep(0.2)
             if found:
                 break
-        named_ = re.search(r"(Space \d+|Region [A-H])\]", found or "")
+        # "[push button | Space 1]" from Orca 43, "[button: 'Space 1']" from Orca 48.
+        named_ = re.search(r"(Space \d+|Region [A-H])'?\]", found or "")
         if not named_ or (want and named_.group(1) != want):
             wrong.append((piece, want, found))
     if wrong:

@@ -2,7 +2,7 @@
 # Orca with a braille display, mouse review and where-am-I: Orca on the test's own X server,
 # buses and speech-dispatcher as in orca_game.sh, and brltty's virtual braille display beside it,
 # whose lines the test reads as a deafblind player does (orca_braille.py has the cases), under
-# openbox.
+# openbox. The cases read Debian 12's Orca 43 and Debian 13's Orca 48 alike.
 # The flow says when Orca comes: "before" the game starts, on the title view to then choose
 # Game > Board > 4 ("board"), or "running": started while a game is under way.
 # Usage: orca_braille.sh <pigmora> <plan> <before|board|running> [case...]
@@ -11,10 +11,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../support/harness.sh"
 flow=$3
 harness_need Xvfb xdotool dbus-daemon dbus-send speech-dispatcher orca brltty openbox
-# The cases read what Orca 43 brails and logs; a later Orca words its log otherwise (mouse review
-# logs "Object in <window> at" in window coordinates) and is not yet covered.
-orca_major=$(orca --version 2>/dev/null | grep -o '[0-9]\+' | head -n 1)
-[ "${orca_major:-0}" = 43 ] || harness_skip "these cases are made for Orca 43; this is Orca ${orca_major:-unknown}"
 py=$(harness_python)
 H_PLAN=$2
 harness_begin
@@ -32,6 +28,9 @@ start_game "$1"
 xdotool windowactivate --sync "$H_GAME_WIN"
 read -r cx cy < <(client_origin)
 export H_CLIENT="$cx $cy"
+# The game's own X window, where a later Orca's mouse review counts its points from.
+export H_WINDOW="$(xwininfo -id "$H_GAME_WIN" |
+    awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x, y}')"
 if [ "$flow" = running ]; then
     # A game under way, by the mouse, before Orca comes.
     send_keys "$H_GAME_WIN" alt+g b 4
