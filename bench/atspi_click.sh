@@ -2,19 +2,33 @@
 # Click to pixel with an AT-SPI client connected: click_bench on a virtual X server with the
 # accessibility bus and Qt's bridge to it, while a client listens to every object event the game
 # sends (as a screen reader does), so that the bridge really sends each notice over the bus.
+# With --orca the client is Debian's Orca itself, on speech-dispatcher's silent output, which
+# also asks the game back over the bus for what it reads, as it does for a player.
 # Use a Release build on an otherwise idle machine.
-# Usage: bench/atspi_click.sh <build folder> [click_bench arguments...]
+# Usage: bench/atspi_click.sh <build folder> [--orca] [click_bench arguments...]
 set -u
-build=$(cd "${1:?usage: bench/atspi_click.sh <build folder>}" && pwd)
+build=$(cd "${1:?usage: bench/atspi_click.sh <build folder> [--orca]}" && pwd)
 shift
+orca=false
+[ "${1:-}" != --orca ] || { orca=true; shift; }
 . "$(dirname "$0")/../tests/support/harness.sh"
 harness_need Xvfb dbus-daemon dbus-send
+! $orca || harness_need speech-dispatcher orca
 py=$(harness_python)
 harness_begin
 start_xvfb 1600x1000
 start_session_bus
 start_atspi
 export QT_QPA_PLATFORM=xcb
+if $orca; then
+    start_speech_dispatcher
+    start_orca
+    "$build/bench/click_bench" "$@"
+    status=$?
+    # Orca heard the game: its debug file names it.
+    grep -q "application | click_bench" "$H_ORCA_DEBUG" || harness_fail "Orca did not hear click_bench"
+    exit $status
+fi
 "$py" - <<'PY' >"$H_TMP/listener.log" 2>&1 &
 import gi
 gi.require_version("Atspi", "2.0")

@@ -4,7 +4,7 @@ from what Orca says (its debug file) and what stands on the braille display (brl
 one, tests/support/braille_display.py):
   flood    the lose and the win dialog, each opened OPENINGS times: its caption and whole text
            spoken, the text on the braille line, the click's notice before it spoken
-  prune    with flood: Orca pruned no flood of events over all of it
+  prune    Orca pruned no flood of events over all the cases before it (give it last)
   outcome  a click's outcome on the braille line
   colour   flat review of the board brails each space with its colour
   score    flat review read, then a click: the review reads and brails the new score, and
@@ -301,9 +301,7 @@ def case_flood():
             keys("alt+y")
             wait_for(lambda: not windows_named(app, caption), f"\"{caption}\" to close")
     floods = [n for n in pruned()[before:] if n]
-    if "prune" in CASES and floods:
-        problem(f"Orca pruned floods of events: {floods}")
-    elif floods:
+    if floods and "prune" not in CASES:
         print(f"Orca pruned floods of events, not at the dialogs' reading: {floods}")
 
 
@@ -314,7 +312,13 @@ def case_actions():
 
 
 def case_prune():
-    """With flood: no flood anywhere over the openings (reported there)."""
+    # Orca prunes its queue when more than 50 events wait as one it puts first comes (a focus, a
+    # window's activation), and drops what it would have said of the rest: a click's notice, a
+    # name read anew. By hand: the near-floods seen were state changes that Orca 43 reads
+    # nothing of, told after a dialog as the next board command came.
+    floods = [n for n in pruned() if n]
+    if floods:
+        problem(f"Orca pruned floods of events: {floods}")
 
 
 print(f"flow {FLOW}: cases {CASES}")

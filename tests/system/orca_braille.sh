@@ -6,6 +6,7 @@
 # The flow says when Orca comes: "before" the game starts, on the title view to then choose
 # Game > Board > 4 ("board"), or "running": started while a game is under way.
 # Usage: orca_braille.sh <pigmora> <plan> <before|board|running> [case...]
+# (ORCA_BRAILLE_KEEP=<file> keeps a copy of Orca's debug file there.)
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../support/harness.sh"
@@ -44,5 +45,7 @@ fi
 shift 3
 "$py" "$here/orca_braille.py" "$H_GAME_PID" "$H_PLAN" "$flow" "$@"
 status=$?
+# Orca's debug file outlives the test where asked, for reading by hand.
+[ -z "${ORCA_BRAILLE_KEEP:-}" ] || cp "$H_ORCA_DEBUG" "$ORCA_BRAILLE_KEEP"
 [ $status -eq 0 ] || { echo "--- the game's output"; cat "$H_GAME_LOG"; }
 exit $status
