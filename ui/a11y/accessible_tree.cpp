@@ -1,5 +1,6 @@
 #include "a11y/accessible_tree.h"
 
+#include "a11y/attached_text.h"
 #include "a11y/board_accessible.h"
 #include "a11y/modal_block.h"
 #include "a11y/shown_text.h"
@@ -134,39 +135,6 @@ private:
     PaletteBox* box() const { return static_cast<PaletteBox*>(widget()); }
 };
 
-// The caption and the whole text of an end-of-game dialog, which label the dialog: readers that
-// brail an alert by its label and name put the question on the braille line. One object for all of the texts, as
-// readers take a single label. It has no place among the dialog's children, so a review of the
-// window meets each text once, in its own label.
-class DialogTextAccessible final : public QAccessibleInterface {
-public:
-    explicit DialogTextAccessible(QAccessibleInterface* dialog) : dialog_(dialog) {}
-
-    bool isValid() const override { return dialog_->isValid(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return dialog_->window(); }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* parent() const override { return dialog_; }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QString text(QAccessible::Text t) const override
-    {
-        // The caption first: a reader that speaks an alert by its label says nothing else of
-        // the caption.
-        if (t != QAccessible::Name) return {};
-        return dialog_->text(QAccessible::Name) + QLatin1Char(' ') +
-               dialog_->text(QAccessible::Description);
-    }
-    void setText(QAccessible::Text, const QString&) override {}
-    QRect rect() const override { return {}; }
-    QAccessible::Role role() const override { return QAccessible::StaticText; }
-    QAccessible::State state() const override { return {}; }
-
-private:
-    QAccessibleInterface* dialog_;  // which deletes it
-};
-
 // An end-of-game dialog asks one question about the game that has just ended: read as a message
 // box, whose texts a reader speaks when it opens, and which its description holds as well (the
 // final score, the comment and the question, in reading order).
@@ -200,8 +168,16 @@ public:
         QList<QPair<QAccessibleInterface*, QAccessible::Relation>> out = QAccessibleWidget::relations(match);
         if (match & QAccessible::Label) {
             if (textId_ == 0) {
-                textId_ = QAccessible::registerAccessibleInterface(
-                    new DialogTextAccessible(const_cast<EndDialogAccessible*>(this)));
+                // The caption first: a reader that speaks an alert by its label says nothing
+                // else of the caption. One label for all of the texts, as readers take a single
+                // one and braille it with the dialog. It is no child of the dialog, so a review
+                // of the window meets each text once, in its own label.
+                auto* self = const_cast<EndDialogAccessible*>(this);
+                textId_ = QAccessible::registerAccessibleInterface(new AttachedTextAccessible(
+                    self, [self] {
+                        return self->text(QAccessible::Name) + QLatin1Char(' ') +
+                               self->text(QAccessible::Description);
+                    }));
             }
             out.append({QAccessible::accessibleInterface(textId_), QAccessible::Label});
         }

@@ -1,5 +1,6 @@
 #include "a11y/change_announcer.h"
 
+#include "a11y/attached_text.h"
 #include "a11y/board_accessible.h"
 #include "widgets/accessible_label.h"
 #include "widgets/board_widget.h"
@@ -27,41 +28,11 @@ void send(QAccessibleInterface* iface, QAccessible::Event type)
 }
 
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-// The text of a notice, as a label inside it: readers braille a notification from the labels
-// inside it, and speak them with it.
-class NoticeTextAccessible final : public QAccessibleInterface {
-public:
-    NoticeTextAccessible(QAccessibleInterface* notice, QString message)
-        : notice_(notice), message_(std::move(message))
-    {
-    }
-
-    bool isValid() const override { return notice_->isValid(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return notice_->window(); }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* parent() const override { return notice_; }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QString text(QAccessible::Text t) const override
-    {
-        return t == QAccessible::Name ? message_ : QString();
-    }
-    void setText(QAccessible::Text, const QString&) override {}
-    QRect rect() const override { return {}; }
-    QAccessible::Role role() const override { return QAccessible::StaticText; }
-    QAccessible::State state() const override { return {}; }
-
-private:
-    QAccessibleInterface* notice_;  // its parent, which deletes it
-    QString message_;
-};
-
 // Where the toolkit has no announcement of its own: a notification, which readers speak when it
 // shows. It has no object and no place in the tree, so it is never met in a review of the window.
-// Its message is its one label's; it has no name of its own, which readers would take for the
-// label's and drop the label.
+// Its message is its one label's, the one child inside it, since readers braille a notification
+// from the labels inside it and speak them with it; it has no name of its own, which readers
+// would take for the label's and drop the label.
 class NoticeAccessible final : public QAccessibleInterface {
 public:
     explicit NoticeAccessible(QWidget* window) : window_(window) {}
@@ -74,7 +45,8 @@ public:
 
     void setMessage(const QString& message)
     {
-        textId_ = QAccessible::registerAccessibleInterface(new NoticeTextAccessible(this, message));
+        textId_ = QAccessible::registerAccessibleInterface(
+            new AttachedTextAccessible(this, [message] { return message; }));
     }
 
     bool isValid() const override { return !window_.isNull(); }

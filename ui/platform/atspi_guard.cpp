@@ -149,20 +149,19 @@ public:
 
     QString introspect(const QString& path) const override
     {
-        if (!bridge_) return {};
-        const QString xml = bridge_->introspect(path);
-        return valueOnlyShown(nodeAt(path)) ? withoutActions(xml) : xml;
+        return bridge_ ? introspected(path, valueOnlyShown(nodeAt(path))) : QString();
     }
 
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
     {
         if (!bridge_) return false;
         if (message.type() != QDBusMessage::MethodCallMessage) return bridge_->handleMessage(message, connection);
-        const QString xml = introspect(message.path());
+        const bool shownOnly = valueOnlyShown(nodeAt(message.path()));
+        const QString xml = introspected(message.path(), shownOnly);
         // A node without the bridge's Action interface says so when asked for its interfaces
         // (the bridge reads no arguments of that call either).
-        if (message.interface() == kAccessible && message.member() == QLatin1String("GetInterfaces") &&
-            valueOnlyShown(nodeAt(message.path()))) {
+        if (shownOnly && message.interface() == kAccessible &&
+            message.member() == QLatin1String("GetInterfaces")) {
             return connection.send(message.createReply(QVariant::fromValue(introspectedInterfaces(xml))));
         }
         switch (judge(declared(xml), callOf(message))) {
@@ -182,6 +181,13 @@ public:
     }
 
 private:
+    // The bridge's introspection of `path`, without the Action interface for a value only shown.
+    QString introspected(const QString& path, bool shownOnly) const
+    {
+        const QString xml = bridge_->introspect(path);
+        return shownOnly ? withoutActions(xml) : xml;
+    }
+
     static bool refuse(const QDBusMessage& message, const QDBusConnection& connection, QDBusError::ErrorType type,
                        const QString& text)
     {
