@@ -10,6 +10,8 @@ one, tests/support/braille_display.py):
   score    flat review read, then a click: the review reads and brails the new score, and
            brails the space clicked in its new colour
   whereami where-am-I tells a fresh board, after a click the space with its new colour
+  quiet    mouse clicks at a player's pace speak each colouring's notice, once and in order,
+           and no space's description
   mouse    mouse review names the right space for the pointer on every one of the 93 pieces
   extents  the title's box inside its window; with flood, behind a dialog the score reads as
            not enabled
@@ -172,6 +174,28 @@ def case_whereami():
     # "Space 1 push button Yellow." from Orca 43; "Space 1 button." then "Yellow." from Orca 48.
     if not re.search(rf"Space \d+ (?:push )?button\.? {colour}\.", " ".join(said)):
         problem(f"after a click where-am-I tells {said} (brailled {shown}), not the space in {colour}")
+
+
+def case_quiet():
+    # The first colourings of board 4's won game by the mouse, a pause after each click as a
+    # player makes: the plan colours Space 5 right after its neighbour Space 4, so a description
+    # told on any change would show here.
+    board_command(BOARD)
+    clicks = plan_lines("clicks", "win", str(BOARD))[:16]
+    moves = plan("win", str(BOARD))[:sum(1 for c in clicks if c[2] == "piece")]
+
+    def play():
+        for x, y, *_ in clicks:
+            click_at(int(x), int(y))
+            time.sleep(0.6)
+    said, _ = heard(play, 1.5)
+    notices = [u for u in said if re.search(r"Space \d+ \w+, score \d+", u)]
+    wanted = [f"{space} {colour.lower()}, score {points}" for colour, space, points in moves]
+    if len(notices) != len(wanted) or any(w not in n for w, n in zip(wanted, notices)):
+        problem(f"mouse clicks told {notices}, not once each in order {wanted}")
+    described = [u for u in said if "Next to" in u]
+    if described:
+        problem(f"mouse clicks also spoke descriptions: {described} (all said: {said})")
 
 
 def case_extents():
