@@ -276,9 +276,11 @@ void ChangeAnnouncer::tellPending()
             send(iface, QAccessible::NameChanged);
         }
     }
-    // A reader's focus goes to the new board, and follows each click, silently beside the notice:
+    // A reader's focus goes to the new board, and follows each click, beside the notice:
     // where-am-I and flat review start there, not at the closed menu's entry that keeps the
-    // keyboard.
+    // keyboard. A reader that has moved its focus under the mouse already says nothing of it;
+    // one that speaks every focus change speaks the space, as it would any focus, and where-am-I
+    // needs exactly that focus.
     if (board_ && board_->isVisible() && (boardFocused_ || coloured_)) {
         focusForReader(*board_, coloured_);
     }
