@@ -78,8 +78,9 @@ private:
 };
 #endif
 
-// The enabled states still to tell, by id, in their order.
+// The enabled states still to tell, by id, in their order: one for each window, living with it.
 class EnabledPacer final : public QObject {
+    Q_OBJECT
 public:
     explicit EnabledPacer(QObject* parent) : QObject(parent)
     {
@@ -128,10 +129,10 @@ private:
 
 }  // namespace
 
-void tellEnabledChangesPaced(const std::vector<QAccessibleInterface*>& elements)
+void tellEnabledChangesPaced(QWidget& window, const std::vector<QAccessibleInterface*>& elements)
 {
-    static QPointer<EnabledPacer> pacer;
-    if (!pacer) pacer = new EnabledPacer(QCoreApplication::instance());
+    auto* pacer = window.findChild<EnabledPacer*>(QString(), Qt::FindDirectChildrenOnly);
+    if (pacer == nullptr) pacer = new EnabledPacer(&window);
     pacer->add(elements);
 }
 
@@ -382,3 +383,5 @@ void ChangeAnnouncer::announce(const QString& sentence)
 }
 
 }  // namespace pigmora::ui
+
+#include "change_announcer.moc"
