@@ -97,7 +97,7 @@ int main(int argc, char* argv[])
     QApplication app(toolkitArgc, toolkitArgs);
     messages.release();
     pigmora::app::replaceSilentAccessibilityBus();
-    pigmora::ui::guardAccessibilityBus();
+    const pigmora::ui::AccessibilityBusGuard busGuard;
 
     // Lets the desktop match the window to its launcher entry and icon: the desktop file's name
     // is the Wayland app id, and the application name the X11 class (StartupWMClass there).

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 using pigmora::ui::AtspiCall;
@@ -29,12 +31,27 @@ const QString kRoot = QStringLiteral("/org/a11y/atspi/accessible/root");
 
 bool bridgeExpected() { return !qEnvironmentVariableIsEmpty("PIGMORA_A11Y_BRIDGE"); }
 
-const auto* const kApp = testing::AddGlobalTestEnvironment(new QtAppEnvironment<QApplication>(
-    [] { pigmora::ui::guardAccessibilityBus(); },
-    [] {
+// The program's order: the application, then its bus guard, held until the application ends.
+class GuardedApp final : public QtAppEnvironment<QApplication> {
+public:
+    void SetUp() override
+    {
+        QtAppEnvironment::SetUp();
+        guard_.emplace();
         if (bridgeExpected()) (void)QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000);
         QCoreApplication::processEvents();  // the guard is put in place once the loop runs on
-    }));
+    }
+    void TearDown() override
+    {
+        guard_.reset();
+        QtAppEnvironment::TearDown();
+    }
+
+private:
+    std::optional<pigmora::ui::AccessibilityBusGuard> guard_;
+};
+
+const auto* const kApp = testing::AddGlobalTestEnvironment(new GuardedApp);
 
 // Three interfaces as the toolkit introspects them, without the <node> around them.
 const QString kNode = QStringLiteral(R"xml(
@@ -141,7 +158,7 @@ TEST(AtspiGuardInstall, StandsInTheBridgesPlaceOnceItIsActive)
 {
     if (!bridgeExpected()) GTEST_SKIP() << "no accessibility bus offscreen";
     ASSERT_TRUE(QAccessible::isActive()) << "the AT-SPI bridge did not become active";
-    // Put in place by guardAccessibilityBus, after the bridge turned active.
+    // Put in place by the AccessibilityBusGuard, after the bridge turned active.
     auto* guard = qobject_cast<QDBusVirtualObject*>(QDBusConnection(kConnection).objectRegisteredAt(kPath));
     ASSERT_NE(guard, nullptr);
     auto* bridge = qobject_cast<QDBusVirtualObject*>(guard->parent());

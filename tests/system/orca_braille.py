@@ -10,6 +10,9 @@ one, tests/support/braille_display.py):
   score    flat review read, then a click: the review reads and brails the new score, and
            brails the space clicked in its new colour
   whereami where-am-I tells a fresh board, after a click the space with its new colour
+  quiet    mouse clicks at a player's pace speak each colouring's notice, once and in order,
+           and no space's description but, on an Orca that speaks a focus moved by the mouse,
+           the clicked space's own
   mouse    mouse review names the right space for the pointer on every one of the 93 pieces
   extents  the title's box inside its window; with flood, behind a dialog the score reads as
            not enabled
@@ -172,6 +175,45 @@ def case_whereami():
     # "Space 1 push button Yellow." from Orca 43; "Space 1 button." then "Yellow." from Orca 48.
     if not re.search(rf"Space \d+ (?:push )?button\.? {colour}\.", " ".join(said)):
         problem(f"after a click where-am-I tells {said} (brailled {shown}), not the space in {colour}")
+
+
+def orca_major():
+    out = subprocess.run(["orca", "--version"], capture_output=True, text=True).stdout
+    return int(re.search(r"(\d+)\.", out).group(1))
+
+
+def case_quiet():
+    # The first colourings of board 4's won game by the mouse, a pause after each click as a
+    # player makes. The plan colours Space 5 right after its neighbour Space 4, so a description
+    # told for a change to any space but the one clicked would show here.
+    board_command(BOARD)
+    clicks = plan_lines("clicks", "win", str(BOARD))[:16]
+    moves = plan("win", str(BOARD))[:sum(1 for c in clicks if c[2] == "piece")]
+
+    def play():
+        for x, y, *_ in clicks:
+            click_at(int(x), int(y))
+            time.sleep(0.6)
+    said, _ = heard(play, 1.5)
+    told = re.compile(r"(Space \d+) (\w+), score (\d+)")
+    notices = [u for u in said if told.search(u)]
+    wanted = [f"{space} {colour.lower()}, score {points}" for colour, space, points in moves]
+    if len(notices) != len(wanted) or any(w not in n for w, n in zip(wanted, notices)):
+        problem(f"mouse clicks told {notices}, not once each in order {wanted}")
+    # Orca 43 moves its focus to a focused object under a mouse press unspoken; Orca 48 speaks
+    # each focus change whole, the description with it. That is the one description a click may
+    # bring: the clicked space's own, in its new colour, before its notice.
+    described = [i for i, u in enumerate(said) if "Next to" in u]
+    wrong = []
+    for i in described:
+        notice = next((told.search(u) for u in said[i:] if told.search(u)), None)
+        own = (notice and re.fullmatch(rf"{notice.group(1)} (push )?button\.?", said[i - 1].strip())
+               and said[i].lower().startswith(notice.group(2) + "."))
+        if not own:
+            wrong.append(said[i])
+    if wrong or len(described) > len(notices) or (described and orca_major() < 48):
+        problem(f"mouse clicks also spoke descriptions: {[said[i] for i in described]} "
+                f"(not a clicked space's own: {wrong}; all said: {said})")
 
 
 def case_extents():

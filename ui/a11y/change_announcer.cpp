@@ -78,8 +78,9 @@ private:
 };
 #endif
 
-// The enabled states still to tell, by id, in their order.
+// The enabled states still to tell, by id, in their order: one for each window, living with it.
 class EnabledPacer final : public QObject {
+    Q_OBJECT
 public:
     explicit EnabledPacer(QObject* parent) : QObject(parent)
     {
@@ -128,10 +129,10 @@ private:
 
 }  // namespace
 
-void tellEnabledChangesPaced(const std::vector<QAccessibleInterface*>& elements)
+void tellEnabledChangesPaced(QWidget& window, const std::vector<QAccessibleInterface*>& elements)
 {
-    static QPointer<EnabledPacer> pacer;
-    if (!pacer) pacer = new EnabledPacer(QCoreApplication::instance());
+    auto* pacer = window.findChild<EnabledPacer*>(QString(), Qt::FindDirectChildrenOnly);
+    if (pacer == nullptr) pacer = new EnabledPacer(&window);
     pacer->add(elements);
 }
 
@@ -276,9 +277,11 @@ void ChangeAnnouncer::tellPending()
             send(iface, QAccessible::NameChanged);
         }
     }
-    // A reader's focus goes to the new board, and follows each click, silently beside the notice:
+    // A reader's focus goes to the new board, and follows each click, beside the notice:
     // where-am-I and flat review start there, not at the closed menu's entry that keeps the
-    // keyboard.
+    // keyboard. A reader that has moved its focus under the mouse already says nothing of it;
+    // one that speaks every focus change speaks the space, as it would any focus, and where-am-I
+    // needs exactly that focus.
     if (board_ && board_->isVisible() && (boardFocused_ || coloured_)) {
         focusForReader(*board_, coloured_);
     }
@@ -380,3 +383,5 @@ void ChangeAnnouncer::announce(const QString& sentence)
 }
 
 }  // namespace pigmora::ui
+
+#include "change_announcer.moc"

@@ -90,7 +90,8 @@ private:
 // Tells an active client that these elements changed their enabled state: after a pause, and a
 // few at a time. All at once they are a flood, which readers prune, and with it what they were to
 // say (the dialog that came with the change, the click's notice before it). Each is told with the
-// state it has when its turn comes; one told already and gone since is skipped.
-void tellEnabledChangesPaced(const std::vector<QAccessibleInterface*>& elements);
+// state it has when its turn comes; one told already and gone since is skipped. The elements are
+// the window's, and wait with it: a later call adds to the same turn.
+void tellEnabledChangesPaced(QWidget& window, const std::vector<QAccessibleInterface*>& elements);
 
 }  // namespace pigmora::ui

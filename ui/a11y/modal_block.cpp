@@ -59,7 +59,7 @@ void tellEnabledChanged(QMainWindow& window)
             for (int i = 0; i < kSpaceCount; ++i) elements.push_back(iface->madeChild(i));
         }
     }
-    tellEnabledChangesPaced(elements);
+    tellEnabledChangesPaced(window, elements);
 }
 
 }  // namespace

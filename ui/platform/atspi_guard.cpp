@@ -207,18 +207,6 @@ private:
     QHash<QString, Interfaces> parsed_;
 };
 
-class ActivationWatch : public QAccessible::ActivationObserver {
-public:
-    void accessibilityActiveChanged(bool active) override
-    {
-        // The bridge turns active first and registers its tree right after, in the same call.
-        if (active && qApp != nullptr) {
-            QMetaObject::invokeMethod(qApp, [] { installAtspiGuard(kBridgeConnection, kTreePath); },
-                                      Qt::QueuedConnection);
-        }
-    }
-};
-
 }  // namespace
 
 QString withoutActions(const QString& xml)
@@ -262,15 +250,22 @@ bool installAtspiGuard(const QString& connectionName, const QString& path)
     return true;
 }
 
-void guardAccessibilityBus()
+AccessibilityBusGuard::AccessibilityBusGuard()
 {
-    // Lives as long as the program; the toolkit keeps a pointer to it.
-    static ActivationWatch watch;
-    static const bool installed = [] {
-        QAccessible::installActivationObserver(&watch);
-        return true;
-    }();
-    (void)installed;
+    QAccessible::installActivationObserver(this);
+    // A bridge that turned active before the watch began is guarded as well.
+    if (QAccessible::isActive()) accessibilityActiveChanged(true);
+}
+
+AccessibilityBusGuard::~AccessibilityBusGuard() { QAccessible::removeActivationObserver(this); }
+
+void AccessibilityBusGuard::accessibilityActiveChanged(bool active)
+{
+    // The bridge turns active first and registers its tree right after, in the same call.
+    if (active && qApp != nullptr) {
+        QMetaObject::invokeMethod(qApp, [] { installAtspiGuard(kBridgeConnection, kTreePath); },
+                                  Qt::QueuedConnection);
+    }
 }
 
 }  // namespace pigmora::ui

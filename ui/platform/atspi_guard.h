@@ -16,14 +16,24 @@
 // of the node's introspection and of its GetInterfaces, and refuses its calls as those of any
 // interface the node has not.
 
+#include <QAccessible>
 #include <QString>
 #include <QStringList>
 
 namespace pigmora::ui {
 
-// Watches the toolkit's accessibility: each time it turns active, the guard is put in place as
-// soon as the event loop runs on. Call once, after the QApplication is made.
-void guardAccessibilityBus();
+// Watches the toolkit's accessibility while it lives: each time it turns active, the guard is
+// put in place as soon as the event loop runs on. One for the program, held beside its
+// QApplication.
+class AccessibilityBusGuard final : public QAccessible::ActivationObserver {
+public:
+    AccessibilityBusGuard();
+    ~AccessibilityBusGuard() override;
+    AccessibilityBusGuard(const AccessibilityBusGuard&) = delete;
+    AccessibilityBusGuard& operator=(const AccessibilityBusGuard&) = delete;
+
+    void accessibilityActiveChanged(bool active) override;
+};
 
 // Puts the guard in front of the tree registered at `path` on the connection named
 // `connectionName`. False, and nothing changed, where no tree is registered there.
