@@ -390,10 +390,6 @@ void printSummary(Bench& bench)
              measure(n, setUpClick,
                      [&](int k) { return bench.click(cases[static_cast<std::size_t>(k)], -1); }),
              bench.windowRatio() > 1.5 ? 0.6 : 0.3);
-    printRow("press action + window repaint, no client",
-             measure(n, setUpClick,
-                     [&](int k) { return bench.press(cases[static_cast<std::size_t>(k)]); }),
-             bench.windowRatio() > 1.5 ? 0.6 : 0.3);
     if (QAccessible::isActive()) {
         // The platform's own bridge, which sends every notice to the AT-SPI clients that listen
         // (bench/atspi_click.sh runs this with one).
@@ -406,6 +402,12 @@ void printSummary(Bench& bench)
                          [&](int k) { return bench.pressAndTell(cases[static_cast<std::size_t>(k)]); }),
                  1.0);
     } else {
+        // With the bridge active every press is told to its clients: a press without one can only
+        // be measured here.
+        printRow("press action + window repaint, no client",
+                 measure(n, setUpClick,
+                         [&](int k) { return bench.press(cases[static_cast<std::size_t>(k)]); }),
+                 bench.windowRatio() > 1.5 ? 0.6 : 0.3);
         const ActiveClient client;
         printRow("press action + window repaint, active client",
                  measure(n, setUpClick,
