@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <optional>
 #include <span>
+#include <string_view>
 
 namespace pigmora::ui {
 
@@ -43,6 +44,7 @@ QString spaceList(const GameState& state, std::vector<Space> spaces)
 // it outlives the board's interface, which is made anew with each new board, and goes with the
 // board.
 class ReaderFocus final : public QObject {
+    Q_OBJECT
 public:
     using QObject::QObject;
     bool given = false;  // on the board or one of its spaces
@@ -52,10 +54,7 @@ public:
 
 ReaderFocus* findReaderFocus(const BoardWidget& board)
 {
-    for (QObject* child : board.children()) {
-        if (auto* focus = dynamic_cast<ReaderFocus*>(child)) return focus;
-    }
-    return nullptr;
+    return board.findChild<ReaderFocus*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
 ReaderFocus& readerFocus(BoardWidget& board)
@@ -190,16 +189,17 @@ QString accessibleSpaceName(Space space) { return toQString(spaceName(space)); }
 
 QString accessibleSpaceText(const GameState& state, Space space)
 {
-    static const qsizetype longest = [] {
-        qsizetype n = 0;
+    // Every space's text is padded to the longest colour name.
+    constexpr qsizetype kLongestColour = [] {
+        std::size_t n = 0;
         for (int c = 0; c < kColourCount; ++c) {
-            n = std::max(n, accessibleColourName(static_cast<Colour>(c)).size());
+            n = std::max(n, std::string_view(colourName(static_cast<Colour>(c))).size());
         }
-        return n;
+        return static_cast<qsizetype>(n);
     }();
     const QString name = accessibleSpaceName(space);
     return padToLength(name + QLatin1Char(' ') + accessibleColourName(state.colourOf(space)).toLower(),
-                       name.size() + 1 + longest);
+                       name.size() + 1 + kLongestColour);
 }
 
 QString accessibleSpaceDescription(const GameState& state, Space space, bool diagonals)
@@ -335,3 +335,5 @@ QAccessibleInterface* BoardAccessible::cellAt(int row, int column) const
 BoardWidget* BoardAccessible::board() const { return static_cast<BoardWidget*>(widget()); }
 
 }  // namespace pigmora::ui
+
+#include "board_accessible.moc"
