@@ -254,6 +254,16 @@ void ChangeAnnouncer::tellPending()
         renew(*board_);
         renewed = true;
     }
+    // A reader's focus goes to the new board, and follows each click, beside the notice:
+    // where-am-I and flat review start there, not at the closed menu's entry that keeps the
+    // keyboard. A reader that has moved its focus under the mouse already says nothing of it;
+    // one that speaks every focus change speaks the space, as it would any focus, and where-am-I
+    // needs exactly that focus. It moves before the spaces' descriptions are told: a reader
+    // speaks a change to its focus's description, and the space it had, often a neighbour of
+    // this one, changes too.
+    if (board_ && board_->isVisible() && (boardFocused_ || coloured_)) {
+        focusForReader(*board_, coloured_);
+    }
     if (!renewed && board_ && board_->isVisible()) {
         BoardAccessible* iface = BoardAccessible::of(*board_);
         for (int i = 0; i < kSpaceCount && iface != nullptr; ++i) {
@@ -276,14 +286,6 @@ void ChangeAnnouncer::tellPending()
             QAccessible::updateAccessibility(&changed);
             send(iface, QAccessible::NameChanged);
         }
-    }
-    // A reader's focus goes to the new board, and follows each click, beside the notice:
-    // where-am-I and flat review start there, not at the closed menu's entry that keeps the
-    // keyboard. A reader that has moved its focus under the mouse already says nothing of it;
-    // one that speaks every focus change speaks the space, as it would any focus, and where-am-I
-    // needs exactly that focus.
-    if (board_ && board_->isVisible() && (boardFocused_ || coloured_)) {
-        focusForReader(*board_, coloured_);
     }
     // The score after every colouring, also the one that scores no point.
     if (!sentence.isEmpty() && score_) sentence += QStringLiteral(", score ") + score_->text();
